@@ -81,7 +81,7 @@ void RZHueLight::readFromJSONDictionary(const std::optional<QJsonValue>& value) 
     if (value && value->isObject())
         readState(value->toObject());
     else
-        readReply(value);
+        readRequestReply(value);
 }
 
 void RZHueLight::readState(const QJsonObject& lamp) {
@@ -100,7 +100,7 @@ void RZHueLight::readState(const QJsonObject& lamp) {
     saturation_ = numberField(state, "sat");
 }
 
-void RZHueLight::readReply(const std::optional<QJsonValue>& reply) {
+void RZHueLight::readRequestReply(const std::optional<QJsonValue>& reply) {
     writeMessage_ = QString();
     bool errorFound = false;
     const QJsonArray entries = reply ? reply->toArray() : QJsonArray();

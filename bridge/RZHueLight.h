@@ -69,6 +69,9 @@ public:
 
     // A JSON object is the lamp's own state; anything else is the reply to one of its requests.
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override;
+    // The reply to one of the lamp's requests, whatever its kind: error entries keep the pending
+    // changes, anything else empties them. The lamp's state is never read from a request reply.
+    void readRequestReply(const std::optional<QJsonValue>& reply);
 
     // The sixteen-line lamp text that menus and windows cut labels and values from.
     QString description() const;
@@ -80,7 +83,6 @@ private:
     void record(const QString& key, const QJsonValue& value);
     void send(const QByteArray& method, const QUrl& url);
     void readState(const QJsonObject& lamp);
-    void readReply(const std::optional<QJsonValue>& reply);
 
     std::optional<double> brightness_;
     std::optional<double> hue_;

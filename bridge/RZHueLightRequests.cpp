@@ -11,12 +11,23 @@ namespace {
 
 const QString hueAndSaturationMode = QStringLiteral("hs");
 
+// Hands a request's reply to its lamp as a reply, so that an object in the reply (which a bridge
+// never sends to a write) cannot overwrite the lamp's state, a snapshot's included.
+class RequestReply : public RZJSONSerializable {
+public:
+    explicit RequestReply(std::shared_ptr<RZHueLight> light) : light_(std::move(light)) {}
+    void readFromJSONDictionary(const std::optional<QJsonValue>& value) override { light_->readRequestReply(value); }
+
+private:
+    std::shared_ptr<RZHueLight> light_;
+};
+
 } // namespace
 
 void RZHueLight::send(const QByteArray& method, const QUrl& url) {
     const URLRequest request{url, method, QJsonDocument(pendingChanges_).toJson(QJsonDocument::Compact)};
     const auto connection = RZJSONConnection::initWithRequest(request);
-    connection->setJsonRootObject(shared_from_this());
+    connection->setJsonRootObject(std::make_shared<RequestReply>(shared_from_this()));
     connection->setCompletionBlock([](const RZJSONResult&, const std::optional<QString>&) {});
     connection->start();
 }
