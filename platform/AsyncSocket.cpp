@@ -1,19 +1,16 @@
 #include "platform/AsyncSocket.h"
 
+#include "platform/Timer.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 
-// Every wait of the socket goes through here, so the layer's clock can govern it.
-int waitMilliseconds(double seconds) {
-    return int(seconds * 1000);
-}
-
 void startOneShot(QTimer* timer, double seconds) {
     if (seconds < 0)
         return;
-    timer->start(waitMilliseconds(seconds));
+    timer->start(Clock::milliseconds(seconds));
 }
 
 } // namespace
