@@ -1,5 +1,8 @@
 #include "platform/KeyedArchiver.h"
 
+#include "platform/BinaryPlist.h"
+#include "platform/PropertyList.h"
+
 #include <QDateTime>
 #include <QUrl>
 #include <cmath>
@@ -11,35 +14,37 @@ const QStringList mutableDictionaryClasses{"NSMutableDictionary", "NSDictionary"
 const QStringList urlClasses{"NSURL", "NSObject"};
 const QStringList dateClasses{"NSDate", "NSObject"};
 
-PlistPtr uidArray(const std::vector<quint64>& uids) {
-    PlistPtr array(plist_new_array());
+PlistValue uidArray(const std::vector<quint64>& uids) {
+    PlistValue::Array array;
+    array.reserve(uids.size());
     for (quint64 uid : uids)
-        plist_array_append_item(array.get(), plist_new_uid(uid));
+        array.emplace_back(PlistValue::Uid{uid});
     return array;
+}
+
+PlistValue::Uid uid(quint64 value) {
+    return PlistValue::Uid{value};
 }
 
 } // namespace
 
 QByteArray KeyedArchiver::archivedDataWithRootObject(const QVariant& root) {
     KeyedArchiver archiver;
-    archiver.append(plist_new_string("$null"));
+    archiver.append(QStringLiteral("$null"));
     const quint64 rootUid = archiver.encodeValue(root);
 
-    PlistPtr objects(plist_new_array());
-    for (PlistPtr& object : archiver.m_objects)
-        plist_array_append_item(objects.get(), object.release());
-    PlistPtr top(plist_new_dict());
-    plist_dict_set_item(top.get(), "root", plist_new_uid(rootUid));
-    PlistPtr archive(plist_new_dict());
-    plist_dict_set_item(archive.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_dict_set_item(archive.get(), "$version", plist_new_uint(100000));
-    plist_dict_set_item(archive.get(), "$top", top.release());
-    plist_dict_set_item(archive.get(), "$objects", objects.release());
-    return PropertyList::toBinary(archive.get());
+    PlistValue top;
+    top.insert(QStringLiteral("root"), uid(rootUid));
+    PlistValue archive;
+    archive.insert(QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver"));
+    archive.insert(QStringLiteral("$version"), qint64(100000));
+    archive.insert(QStringLiteral("$top"), std::move(top));
+    archive.insert(QStringLiteral("$objects"), PlistValue::Array(std::move(archiver.m_objects)));
+    return BinaryPlist::write(archive);
 }
 
-QByteArray KeyedArchiver::archiveKey(const QString& key) {
-    return (key.startsWith(u'$') ? u'$' + key : key).toUtf8();
+QString KeyedArchiver::archiveKey(const QString& key) {
+    return key.startsWith(u'$') ? u'$' + key : key;
 }
 
 QVariant KeyedArchiver::numberValue(const std::optional<double>& number) {
@@ -52,23 +57,23 @@ QVariant KeyedArchiver::numberValue(const std::optional<double>& number) {
 }
 
 void KeyedArchiver::encodeObject(const QVariant& object, const QString& key) {
-    setInCurrent(key, plist_new_uid(encodeValue(object)));
+    setInCurrent(key, uid(encodeValue(object)));
 }
 
 void KeyedArchiver::encodeBool(bool value, const QString& key) {
-    setInCurrent(key, plist_new_bool(value));
+    setInCurrent(key, value);
 }
 
 void KeyedArchiver::encodeInteger(qint64 value, const QString& key) {
-    setInCurrent(key, plist_new_uint(uint64_t(value)));
+    setInCurrent(key, value);
 }
 
 void KeyedArchiver::encodeDouble(double value, const QString& key) {
-    setInCurrent(key, plist_new_real(value));
+    setInCurrent(key, value);
 }
 
-void KeyedArchiver::setInCurrent(const QString& key, plist_t node) {
-    plist_dict_set_item(m_current, archiveKey(key).constData(), node);
+void KeyedArchiver::setInCurrent(const QString& key, PlistValue value) {
+    m_current->insert(archiveKey(key), std::move(value));
 }
 
 quint64 KeyedArchiver::reserve() {
@@ -76,14 +81,14 @@ quint64 KeyedArchiver::reserve() {
     return m_objects.size() - 1;
 }
 
-quint64 KeyedArchiver::append(plist_t node) {
-    m_objects.emplace_back(node);
+quint64 KeyedArchiver::append(PlistValue value) {
+    m_objects.push_back(std::move(value));
     return m_objects.size() - 1;
 }
 
-void KeyedArchiver::finish(quint64 uid, plist_t dict, const QStringList& classes) {
-    plist_dict_set_item(dict, "$class", plist_new_uid(classReference(classes)));
-    m_objects[uid].reset(dict);
+void KeyedArchiver::finish(quint64 index, PlistValue dict, const QStringList& classes) {
+    dict.insert(QStringLiteral("$class"), uid(classReference(classes)));
+    m_objects[index] = std::move(dict);
 }
 
 quint64 KeyedArchiver::encodeValue(const QVariant& value) {
@@ -93,22 +98,20 @@ quint64 KeyedArchiver::encodeValue(const QVariant& value) {
     }
     switch (value.typeId()) {
     case QMetaType::QString:
-        return value.toString().isNull() ? 0 : append(plist_new_string(value.toString().toUtf8().constData()));
+        return value.toString().isNull() ? 0 : append(value.toString());
     case QMetaType::Bool:
-        return append(plist_new_bool(value.toBool()));
+        return append(value.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return append(plist_new_uint(uint64_t(value.toLongLong())));
+        return append(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return append(plist_new_real(value.toDouble()));
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return append(plist_new_data(bytes.constData(), uint64_t(bytes.size())));
-    }
+        return append(value.toDouble());
+    case QMetaType::QByteArray:
+        return append(value.toByteArray());
     case QMetaType::QUrl:
         return value.toUrl().isEmpty() ? 0 : encodeURL(value.toUrl());
     case QMetaType::QDateTime:
@@ -127,72 +130,73 @@ quint64 KeyedArchiver::encodeCodingObject(const CodingPtr& object) {
     const auto known = m_written.find(object.get());
     if (known != m_written.end())
         return known->second;
-    const quint64 uid = reserve();
-    m_written.emplace(object.get(), uid);
+    const quint64 index = reserve();
+    m_written.emplace(object.get(), index);
     m_keptAlive.push_back(object);
 
-    plist_t dict = plist_new_dict();
-    plist_t outer = m_current;
-    m_current = dict;
+    PlistValue dict;
+    PlistValue* outer = m_current;
+    m_current = &dict;
     object->encodeWithCoder(*this);
     m_current = outer;
-    finish(uid, dict, {object->archiveClassName(), "NSObject"});
-    return uid;
+    finish(index, std::move(dict), {object->archiveClassName(), "NSObject"});
+    return index;
 }
 
 quint64 KeyedArchiver::encodeArray(const QVariantList& array) {
-    const quint64 uid = reserve();
+    const quint64 index = reserve();
     std::vector<quint64> elements;
+    elements.reserve(size_t(array.size()));
     for (const QVariant& element : array)
         elements.push_back(encodeValue(element));
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "NS.objects", uidArray(elements).release());
-    finish(uid, dict, mutableArrayClasses);
-    return uid;
+    PlistValue dict;
+    dict.insert(QStringLiteral("NS.objects"), uidArray(elements));
+    finish(index, std::move(dict), mutableArrayClasses);
+    return index;
 }
 
 quint64 KeyedArchiver::encodeDictionary(const QVariantMap& map) {
-    const quint64 uid = reserve();
+    const quint64 index = reserve();
     std::vector<quint64> keys, values;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         keys.push_back(encodeValue(it.key()));
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         values.push_back(encodeValue(it.value()));
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "NS.keys", uidArray(keys).release());
-    plist_dict_set_item(dict, "NS.objects", uidArray(values).release());
-    finish(uid, dict, mutableDictionaryClasses);
-    return uid;
+    PlistValue dict;
+    dict.insert(QStringLiteral("NS.keys"), uidArray(keys));
+    dict.insert(QStringLiteral("NS.objects"), uidArray(values));
+    finish(index, std::move(dict), mutableDictionaryClasses);
+    return index;
 }
 
 quint64 KeyedArchiver::encodeURL(const QUrl& url) {
-    const quint64 uid = reserve();
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "NS.base", plist_new_uid(0));
-    plist_dict_set_item(dict, "NS.relative", plist_new_uid(encodeValue(url.toString())));
-    finish(uid, dict, urlClasses);
-    return uid;
+    const quint64 index = reserve();
+    PlistValue dict;
+    dict.insert(QStringLiteral("NS.base"), uid(0));
+    dict.insert(QStringLiteral("NS.relative"), uid(encodeValue(url.toString())));
+    finish(index, std::move(dict), urlClasses);
+    return index;
 }
 
 quint64 KeyedArchiver::encodeDate(const QDateTime& date) {
-    const quint64 uid = reserve();
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "NS.time", plist_new_real(PropertyList::referenceSecondsFromDate(date)));
-    finish(uid, dict, dateClasses);
-    return uid;
+    const quint64 index = reserve();
+    PlistValue dict;
+    dict.insert(QStringLiteral("NS.time"), PropertyList::referenceSecondsFromDate(date));
+    finish(index, std::move(dict), dateClasses);
+    return index;
 }
 
 quint64 KeyedArchiver::classReference(const QStringList& classes) {
     const auto known = m_classReferences.constFind(classes.front());
     if (known != m_classReferences.cend())
         return *known;
-    PlistPtr names(plist_new_array());
+    PlistValue::Array names;
     for (const QString& name : classes)
-        plist_array_append_item(names.get(), plist_new_string(name.toUtf8().constData()));
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "$classname", plist_new_string(classes.front().toUtf8().constData()));
-    plist_dict_set_item(dict, "$classes", names.release());
-    const quint64 uid = append(dict);
-    m_classReferences.insert(classes.front(), uid);
-    return uid;
+        names.emplace_back(name);
+    PlistValue dict;
+    dict.insert(QStringLiteral("$classname"), classes.front());
+    dict.insert(QStringLiteral("$classes"), std::move(names));
+    const quint64 index = append(std::move(dict));
+    m_classReferences.insert(classes.front(), index);
+    return index;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Coding.h"
-#include "platform/PropertyList.h"
+#include "platform/PlistValue.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -38,25 +38,25 @@ public:
     static QVariant numberValue(const std::optional<double>& number); // integral values as integers
 
     // The key as it stands in the archive: one of ours that starts with "$" gets a second "$".
-    static QByteArray archiveKey(const QString& key);
+    static QString archiveKey(const QString& key);
 
 private:
     KeyedArchiver() = default;
     quint64 encodeValue(const QVariant& value);
     quint64 reserve();
-    quint64 append(plist_t node);
-    void finish(quint64 uid, plist_t dict, const QStringList& classes);
+    quint64 append(PlistValue value);
+    void finish(quint64 uid, PlistValue dict, const QStringList& classes);
     quint64 encodeCodingObject(const CodingPtr& object);
     quint64 encodeArray(const QVariantList& array);
     quint64 encodeDictionary(const QVariantMap& map);
     quint64 encodeURL(const QUrl& url);
     quint64 encodeDate(const QDateTime& date);
     quint64 classReference(const QStringList& classes);
-    void setInCurrent(const QString& key, plist_t node);
+    void setInCurrent(const QString& key, PlistValue value);
 
-    std::vector<PlistPtr> m_objects;
+    std::vector<PlistValue> m_objects;
     std::map<const Coding*, quint64> m_written;
     std::vector<CodingPtr> m_keptAlive; // so no address is reused while the archive is written
     QHash<QString, quint64> m_classReferences;
-    plist_t m_current = nullptr;
+    PlistValue* m_current = nullptr; // the dictionary of the object being encoded
 };

@@ -1,30 +1,68 @@
 #include "platform/KeyedUnarchiver.h"
 
+#include "platform/BinaryPlist.h"
 #include "platform/KeyedArchiver.h"
+#include "platform/PropertyList.h"
 
 #include <QDateTime>
 
 namespace {
 
+using Type = PlistValue::Type;
+
 constexpr size_t deepestNesting = 512;
-
-plist_t member(plist_t dict, const char* name, plist_type type) {
-    plist_t node = plist_dict_get_item(dict, name);
-    return node && plist_get_node_type(node) == type ? node : nullptr;
-}
-
-quint64 uidValue(plist_t node) {
-    uint64_t uid = 0;
-    plist_get_uid_val(node, &uid);
-    return uid;
-}
-
-bool isString(plist_t node, const char* text) {
-    return node && plist_get_node_type(node) == PLIST_STRING && plist_string_val_compare(node, text) == 0;
-}
 
 bool isNumberType(int typeId) {
     return typeId == QMetaType::LongLong || typeId == QMetaType::Double || typeId == QMetaType::Bool;
+}
+
+// Binary is the archive form; the XML form is read as well, for hand-written archives.
+std::optional<PlistValue> parseArchive(const QByteArray& data) {
+    if (data.startsWith("bplist00"))
+        return BinaryPlist::read(data);
+    PlistPtr root = PropertyList::parse(data);
+    return root ? PropertyList::toPlistValue(root.get()) : std::nullopt;
+}
+
+// A value stored as it is in "$objects" (no class): texts, numbers, data and their collections.
+std::optional<QVariant> plainValue(const PlistValue& value) {
+    switch (value.type()) {
+    case Type::Boolean:
+        return value.toBool();
+    case Type::Integer:
+        return value.toInteger();
+    case Type::Real:
+        return value.toReal();
+    case Type::Date:
+        return PropertyList::dateFromReferenceSeconds(value.toDate());
+    case Type::Data:
+        return value.toData();
+    case Type::String:
+        return value.toString();
+    case Type::Uid:
+        return std::nullopt;
+    case Type::Array: {
+        QVariantList list;
+        for (const PlistValue& item : value.items()) {
+            std::optional<QVariant> element = plainValue(item);
+            if (!element)
+                return std::nullopt;
+            list.append(*element);
+        }
+        return list;
+    }
+    case Type::Dictionary: {
+        QVariantMap map;
+        for (const auto& [key, member] : value.entries()) {
+            std::optional<QVariant> element = plainValue(member);
+            if (!element)
+                return std::nullopt;
+            map.insert(key, *element);
+        }
+        return map;
+    }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -36,24 +74,25 @@ std::optional<QVariant> KeyedUnarchiver::unarchiveObjectWithData(const QByteArra
             *reason = why;
         return std::nullopt;
     };
-    PlistPtr archive = PropertyList::parse(data);
+    const std::optional<PlistValue> archive = parseArchive(data);
     if (!archive)
         return refuse(QStringLiteral("not a property list"));
-    if (plist_get_node_type(archive.get()) != PLIST_DICT)
+    if (!archive->is(Type::Dictionary))
         return refuse(QStringLiteral("the property list is not a dictionary"));
-    if (!isString(plist_dict_get_item(archive.get(), "$archiver"), "NSKeyedArchiver"))
+    const PlistValue* archiver = archive->member(u"$archiver", Type::String);
+    if (!archiver || archiver->toString() != u"NSKeyedArchiver")
         return refuse(QStringLiteral("not written by a keyed archiver"));
-    plist_t version = member(archive.get(), "$version", PLIST_UINT);
-    if (!version || plist_uint_val_compare(version, 100000) != 0)
+    const PlistValue* version = archive->member(u"$version", Type::Integer);
+    if (!version || version->toInteger() != 100000)
         return refuse(QStringLiteral("an archive version other than 100000"));
-    plist_t top = member(archive.get(), "$top", PLIST_DICT);
-    plist_t root = top ? member(top, "root", PLIST_UID) : nullptr;
-    plist_t objects = member(archive.get(), "$objects", PLIST_ARRAY);
+    const PlistValue* top = archive->member(u"$top", Type::Dictionary);
+    const PlistValue* root = top ? top->member(u"root", Type::Uid) : nullptr;
+    const PlistValue* objects = archive->member(u"$objects", Type::Array);
     if (!root || !objects)
         return refuse(QStringLiteral("the archive has no root object"));
 
-    KeyedUnarchiver coder(objects, classes);
-    QVariant result = coder.decodeUid(uidValue(root));
+    KeyedUnarchiver coder(objects->items(), classes);
+    QVariant result = coder.decodeUid(root->toUid());
     if (coder.failed())
         return refuse(coder.m_failure);
     return result;
@@ -64,36 +103,32 @@ void KeyedUnarchiver::failWithReason(const QString& reason) {
         m_failure = reason;
 }
 
-plist_t KeyedUnarchiver::valueNode(const QString& key) const {
-    return m_current ? plist_dict_get_item(m_current, KeyedArchiver::archiveKey(key).constData()) : nullptr;
+const PlistValue* KeyedUnarchiver::valueNode(const QString& key) const {
+    return m_current ? m_current->member(KeyedArchiver::archiveKey(key)) : nullptr;
 }
 
 QVariant KeyedUnarchiver::decodeObjectForKey(const QString& key) {
     return decodeReference(valueNode(key), key);
 }
 
-QVariant KeyedUnarchiver::decodeReference(plist_t node, const QString& key) {
+QVariant KeyedUnarchiver::decodeReference(const PlistValue* node, const QString& key) {
     if (!node)
         return QVariant();
-    if (plist_get_node_type(node) != PLIST_UID) {
+    if (!node->is(Type::Uid)) {
         failWithReason(QStringLiteral("\"%1\" holds a plain value where an object belongs").arg(key));
         return QVariant();
     }
-    return decodeUid(uidValue(node));
+    return decodeUid(node->toUid());
 }
 
 bool KeyedUnarchiver::decodeBoolForKey(const QString& key) {
-    plist_t node = valueNode(key);
+    const PlistValue* node = valueNode(key);
     if (!node)
         return false;
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN:
-        return plist_bool_val_is_true(node);
-    case PLIST_UINT:
-        return plist_uint_val_compare(node, 0) != 0;
-    default:
-        break;
-    }
+    if (node->is(Type::Boolean))
+        return node->toBool();
+    if (node->is(Type::Integer))
+        return node->toInteger() != 0;
     const QVariant value = decodeReference(node, key);
     if (value.isValid() && !isNumberType(value.typeId()))
         failWithReason(QStringLiteral("\"%1\" is no Boolean").arg(key));
@@ -101,12 +136,9 @@ bool KeyedUnarchiver::decodeBoolForKey(const QString& key) {
 }
 
 qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key) {
-    plist_t node = valueNode(key);
-    if (node && plist_get_node_type(node) == PLIST_UINT) {
-        uint64_t number = 0;
-        plist_get_uint_val(node, &number);
-        return qint64(number);
-    }
+    const PlistValue* node = valueNode(key);
+    if (node && node->is(Type::Integer))
+        return node->toInteger();
     const std::optional<double> number = node ? decodeNumberForKey(key) : std::nullopt;
     return number ? qint64(*number) : 0;
 }
@@ -154,7 +186,7 @@ std::optional<QVariantList> KeyedUnarchiver::decodeArrayForKey(const QString& ke
 QVariant KeyedUnarchiver::decodeUid(quint64 uid) {
     if (failed() || uid == 0)
         return QVariant();
-    const quint64 count = plist_array_get_size(m_objects);
+    const quint64 count = m_objects.size();
     if (uid >= count) {
         failWithReason(QStringLiteral("reference %1 points outside the archive's %2 objects").arg(uid).arg(count));
         return QVariant();
@@ -170,7 +202,7 @@ QVariant KeyedUnarchiver::decodeUid(quint64 uid) {
         return QVariant();
     }
     m_inProgress.insert(uid);
-    QVariant value = decodeEntry(plist_array_get_item(m_objects, uint32_t(uid)));
+    QVariant value = decodeEntry(m_objects[uid]);
     m_inProgress.erase(uid);
     if (failed())
         return QVariant();
@@ -178,31 +210,28 @@ QVariant KeyedUnarchiver::decodeUid(quint64 uid) {
     return value;
 }
 
-QVariant KeyedUnarchiver::decodeEntry(plist_t entry) {
-    plist_t classReference = plist_get_node_type(entry) == PLIST_DICT ? member(entry, "$class", PLIST_UID) : nullptr;
-    if (classReference) {
-        const QString className = classNameOf(classReference);
+QVariant KeyedUnarchiver::decodeEntry(const PlistValue& entry) {
+    if (const PlistValue* classReference = entry.member(u"$class", Type::Uid)) {
+        const QString className = classNameOf(*classReference);
         return failed() ? QVariant() : decodeClassed(entry, className);
     }
-    const std::optional<QVariant> plain = PropertyList::toVariant(entry);
+    const std::optional<QVariant> plain = plainValue(entry);
     if (!plain)
         failWithReason(QStringLiteral("an object holds a reference where a plain value belongs"));
     return plain.value_or(QVariant());
 }
 
-QString KeyedUnarchiver::classNameOf(plist_t classReference) {
-    const quint64 uid = uidValue(classReference);
-    plist_t entry = uid < plist_array_get_size(m_objects) ? plist_array_get_item(m_objects, uint32_t(uid)) : nullptr;
-    plist_t name =
-        entry && plist_get_node_type(entry) == PLIST_DICT ? member(entry, "$classname", PLIST_STRING) : nullptr;
+QString KeyedUnarchiver::classNameOf(const PlistValue& classReference) {
+    const quint64 uid = classReference.toUid();
+    const PlistValue* name = uid < m_objects.size() ? m_objects[uid].member(u"$classname", Type::String) : nullptr;
     if (!name) {
         failWithReason(QStringLiteral("class reference %1 names no class").arg(uid));
         return QString();
     }
-    return PropertyList::toVariant(name)->toString();
+    return name->toString();
 }
 
-QVariant KeyedUnarchiver::decodeClassed(plist_t entry, const QString& className) {
+QVariant KeyedUnarchiver::decodeClassed(const PlistValue& entry, const QString& className) {
     if (className == u"NSArray" || className == u"NSMutableArray")
         return decodeArrayEntry(entry);
     if (className == u"NSDictionary" || className == u"NSMutableDictionary")
@@ -212,20 +241,17 @@ QVariant KeyedUnarchiver::decodeClassed(plist_t entry, const QString& className)
     if (className == u"NSNull")
         return QVariant();
     if (className == u"NSMutableString" || className == u"NSString") {
-        if (plist_t text = member(entry, "NS.string", PLIST_STRING))
-            return PropertyList::toVariant(text).value_or(QVariant());
+        if (const PlistValue* text = entry.member(u"NS.string", Type::String))
+            return text->toString();
     } else if (className == u"NSMutableData" || className == u"NSData") {
-        if (plist_t bytes = member(entry, "NS.data", PLIST_DATA))
-            return PropertyList::toVariant(bytes).value_or(QVariant());
+        if (const PlistValue* bytes = entry.member(u"NS.data", Type::Data))
+            return bytes->toData();
     } else if (className == u"NSDate") {
-        if (plist_t time = member(entry, "NS.time", PLIST_REAL)) {
-            double seconds = 0;
-            plist_get_real_val(time, &seconds);
-            return PropertyList::dateFromReferenceSeconds(seconds);
-        }
+        if (const PlistValue* time = entry.member(u"NS.time", Type::Real))
+            return PropertyList::dateFromReferenceSeconds(time->toReal());
     } else if (const auto factory = m_classes.find(className); factory != m_classes.end()) {
-        plist_t outer = m_current;
-        m_current = entry;
+        const PlistValue* outer = m_current;
+        m_current = &entry;
         CodingPtr object = factory->second(*this);
         m_current = outer;
         if (!object)
@@ -239,37 +265,36 @@ QVariant KeyedUnarchiver::decodeClassed(plist_t entry, const QString& className)
     return QVariant();
 }
 
-std::optional<QVariantList> KeyedUnarchiver::decodeUidList(plist_t array) {
+std::optional<QVariantList> KeyedUnarchiver::decodeUidList(const PlistValue& array) {
     QVariantList values;
-    const uint32_t count = plist_array_get_size(array);
-    for (uint32_t i = 0; i < count; ++i) {
-        plist_t item = plist_array_get_item(array, i);
-        if (plist_get_node_type(item) != PLIST_UID) {
+    values.reserve(qsizetype(array.items().size()));
+    for (const PlistValue& item : array.items()) {
+        if (!item.is(Type::Uid)) {
             failWithReason(QStringLiteral("a collection holds a plain value in place of a reference"));
             return std::nullopt;
         }
-        values.append(decodeUid(uidValue(item)));
+        values.append(decodeUid(item.toUid()));
         if (failed())
             return std::nullopt;
     }
     return values;
 }
 
-QVariant KeyedUnarchiver::decodeArrayEntry(plist_t entry) {
-    plist_t elements = member(entry, "NS.objects", PLIST_ARRAY);
-    const std::optional<QVariantList> values = elements ? decodeUidList(elements) : QVariantList();
+QVariant KeyedUnarchiver::decodeArrayEntry(const PlistValue& entry) {
+    const PlistValue* elements = entry.member(u"NS.objects", Type::Array);
+    const std::optional<QVariantList> values = elements ? decodeUidList(*elements) : QVariantList();
     return values ? QVariant(*values) : QVariant();
 }
 
-QVariant KeyedUnarchiver::decodeDictionaryEntry(plist_t entry) {
-    plist_t keyNodes = member(entry, "NS.keys", PLIST_ARRAY);
-    plist_t valueNodes = member(entry, "NS.objects", PLIST_ARRAY);
-    if (!keyNodes || !valueNodes || plist_array_get_size(keyNodes) != plist_array_get_size(valueNodes)) {
+QVariant KeyedUnarchiver::decodeDictionaryEntry(const PlistValue& entry) {
+    const PlistValue* keyNodes = entry.member(u"NS.keys", Type::Array);
+    const PlistValue* valueNodes = entry.member(u"NS.objects", Type::Array);
+    if (!keyNodes || !valueNodes || keyNodes->items().size() != valueNodes->items().size()) {
         failWithReason(QStringLiteral("a damaged dictionary"));
         return QVariant();
     }
-    const std::optional<QVariantList> keys = decodeUidList(keyNodes);
-    const std::optional<QVariantList> values = keys ? decodeUidList(valueNodes) : std::nullopt;
+    const std::optional<QVariantList> keys = decodeUidList(*keyNodes);
+    const std::optional<QVariantList> values = keys ? decodeUidList(*valueNodes) : std::nullopt;
     if (!values)
         return QVariant();
     QVariantMap map;
@@ -283,9 +308,9 @@ QVariant KeyedUnarchiver::decodeDictionaryEntry(plist_t entry) {
     return map;
 }
 
-QVariant KeyedUnarchiver::decodeURLEntry(plist_t entry) {
-    const QVariant base = decodeReference(plist_dict_get_item(entry, "NS.base"), QStringLiteral("NS.base"));
-    const QVariant relative = decodeReference(plist_dict_get_item(entry, "NS.relative"), QStringLiteral("NS.relative"));
+QVariant KeyedUnarchiver::decodeURLEntry(const PlistValue& entry) {
+    const QVariant base = decodeReference(entry.member(u"NS.base"), QStringLiteral("NS.base"));
+    const QVariant relative = decodeReference(entry.member(u"NS.relative"), QStringLiteral("NS.relative"));
     if (failed())
         return QVariant();
     if (relative.typeId() != QMetaType::QString || (base.isValid() && base.typeId() != QMetaType::QUrl)) {

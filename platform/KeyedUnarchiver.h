@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Coding.h"
-#include "platform/PropertyList.h"
+#include "platform/PlistValue.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 // Reads a keyed archive (binary or XML property list). Foundation values come back as the
 // QVariant types KeyedArchiver takes; our own classes through the factories named in
@@ -62,7 +63,8 @@ public:
     bool failed() const { return !m_failure.isNull(); }
 
 private:
-    KeyedUnarchiver(plist_t objects, const DecodableClasses& classes) : m_objects(objects), m_classes(classes) {}
+    KeyedUnarchiver(const PlistValue::Array& objects, const DecodableClasses& classes)
+        : m_objects(objects), m_classes(classes) {}
     template <class T> std::shared_ptr<T> objectOfClass(const QVariant& value, const QString& key) {
         if (!value.isValid())
             return nullptr;
@@ -71,20 +73,20 @@ private:
             failWithReason(QStringLiteral("\"%1\" holds an object of another kind").arg(key));
         return object;
     }
-    plist_t valueNode(const QString& key) const;
-    QVariant decodeReference(plist_t node, const QString& key);
+    const PlistValue* valueNode(const QString& key) const;
+    QVariant decodeReference(const PlistValue* node, const QString& key);
     QVariant decodeUid(quint64 uid);
-    QVariant decodeEntry(plist_t entry);
-    QVariant decodeClassed(plist_t entry, const QString& className);
-    QVariant decodeArrayEntry(plist_t entry);
-    QVariant decodeDictionaryEntry(plist_t entry);
-    QVariant decodeURLEntry(plist_t entry);
-    std::optional<QVariantList> decodeUidList(plist_t array);
-    QString classNameOf(plist_t classReference);
+    QVariant decodeEntry(const PlistValue& entry);
+    QVariant decodeClassed(const PlistValue& entry, const QString& className);
+    QVariant decodeArrayEntry(const PlistValue& entry);
+    QVariant decodeDictionaryEntry(const PlistValue& entry);
+    QVariant decodeURLEntry(const PlistValue& entry);
+    std::optional<QVariantList> decodeUidList(const PlistValue& array);
+    QString classNameOf(const PlistValue& classReference);
 
-    plist_t m_objects;
+    const PlistValue::Array& m_objects;
     const DecodableClasses& m_classes;
-    plist_t m_current = nullptr;
+    const PlistValue* m_current = nullptr;
     std::map<quint64, QVariant> m_decoded;
     std::set<quint64> m_inProgress;
     QString m_failure;

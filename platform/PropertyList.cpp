@@ -38,9 +38,8 @@ PlistPtr fromMap(const QVariantMap& map) {
 
 std::optional<QVariant> listFromArray(plist_t node) {
     QVariantList list;
-    const uint32_t size = plist_array_get_size(node);
-    for (uint32_t i = 0; i < size; ++i) {
-        std::optional<QVariant> element = toVariant(plist_array_get_item(node, i));
+    for (plist_t item : arrayItems(node)) {
+        std::optional<QVariant> element = toVariant(item);
         if (!element)
             return std::nullopt;
         list.append(*element);
@@ -167,12 +166,79 @@ std::optional<QVariant> toVariant(plist_t node) {
     }
 }
 
+std::optional<PlistValue> toPlistValue(plist_t node) {
+    switch (plist_get_node_type(node)) {
+    case PLIST_UID: {
+        uint64_t uid = 0;
+        plist_get_uid_val(node, &uid);
+        return PlistValue(PlistValue::Uid{uid});
+    }
+    case PLIST_DATE:
+        return PlistValue(PlistValue::Date{referenceSecondsFromDate(toVariant(node)->toDateTime())});
+    case PLIST_ARRAY: {
+        PlistValue::Array items;
+        for (plist_t item : arrayItems(node)) {
+            std::optional<PlistValue> converted = toPlistValue(item);
+            if (!converted)
+                return std::nullopt;
+            items.push_back(std::move(*converted));
+        }
+        return PlistValue(std::move(items));
+    }
+    case PLIST_DICT: {
+        PlistValue dict;
+        bool convertible = true;
+        forEachEntry(node, [&](const QString& key, plist_t value) {
+            std::optional<PlistValue> converted = toPlistValue(value);
+            convertible = converted.has_value();
+            if (convertible)
+                dict.insert(key, std::move(*converted));
+            return convertible;
+        });
+        return convertible ? std::optional<PlistValue>(std::move(dict)) : std::nullopt;
+    }
+    default:
+        break;
+    }
+    const std::optional<QVariant> scalar = toVariant(node);
+    if (!scalar)
+        return std::nullopt;
+    switch (scalar->typeId()) {
+    case QMetaType::Bool:
+        return PlistValue(scalar->toBool());
+    case QMetaType::LongLong:
+        return PlistValue(scalar->toLongLong());
+    case QMetaType::Double:
+        return PlistValue(scalar->toDouble());
+    case QMetaType::QByteArray:
+        return PlistValue(scalar->toByteArray());
+    default:
+        return PlistValue(scalar->toString());
+    }
+}
+
 PlistPtr parse(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > qsizetype(UINT32_MAX))
         return nullptr;
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
     return PlistPtr(root);
+}
+
+std::vector<plist_t> arrayItems(plist_t array) {
+    std::vector<plist_t> items;
+    items.reserve(plist_array_get_size(array));
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(array, &iter);
+    for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(array, iter, &item);
+        if (!item)
+            break;
+        items.push_back(item);
+    }
+    free(iter);
+    return items;
 }
 
 void forEachEntry(plist_t dict, const std::function<bool(const QString& key, plist_t value)>& visit) {

@@ -7,6 +7,9 @@
 #include <optional>
 #include <plist/plist.h>
 
+#include "platform/PlistValue.h"
+#include <vector>
+
 // Owning handle for a libplist node tree.
 struct PlistFree {
     void operator()(void* node) const { plist_free(node); }
@@ -22,8 +25,14 @@ PlistPtr fromVariant(const QVariant& value);
 // The reverse; nullopt for node types that have no QVariant counterpart (UIDs).
 std::optional<QVariant> toVariant(plist_t node);
 
+// The same tree as a PlistValue (UIDs included); nullopt for node types it has no form for.
+std::optional<PlistValue> toPlistValue(plist_t node);
+
 // Parses XML or binary form; a null handle when the bytes are no property list.
 PlistPtr parse(const QByteArray& bytes);
+
+// The items of an array node in order (walked once: indexed access is linear in libplist).
+std::vector<plist_t> arrayItems(plist_t array);
 
 // Calls `visit` with each key and value of a dictionary node, in order, until it returns false.
 void forEachEntry(plist_t dict, const std::function<bool(const QString& key, plist_t value)>& visit);

@@ -1,5 +1,6 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/PropertyList.h"
 #include "support/ArchiveFixtures.h"
 
 #include <QDateTime>
