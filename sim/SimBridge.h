@@ -101,6 +101,7 @@ private:
     Reply route(const SimRequest& request);
     Reply fullState(const QString& username) const;
     Reply registration(const SimRequest& request);
+    std::optional<Reply> refusedLampRequest(int number, const QString& address, const QJsonValue& body) const;
     Reply lightStateChange(int number, const QString& username, const QJsonValue& body);
     Reply lightChange(int number, const QJsonValue& body);
     Reply scheduleCreation(const QJsonValue& body);
