@@ -1,4 +1,5 @@
 #include "bridge/RZJSONConnection.h"
+#include "platform/Timer.h"
 #include "sim/SimBridge.h"
 #include "support/WaitUntil.h"
 
@@ -50,6 +51,7 @@ bool idle() {
 class JSONConnectionTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void bodyReachesRootObject_data();
     void bodyReachesRootObject();
@@ -64,6 +66,11 @@ private:
     std::unique_ptr<SimBridge> sim;
     QString base;
 };
+
+void JSONConnectionTest::initTestCase() {
+    // The transport's 60 s give-up becomes 0.3 s.
+    Clock::setSpeedFactor(200);
+}
 
 void JSONConnectionTest::init() {
     sim = std::make_unique<SimBridge>();
@@ -147,6 +154,7 @@ void JSONConnectionTest::transportFailures_data() {
     QTest::addColumn<int>("fault");
     QTest::newRow("closed mid-body") << QString() << int(SimFault::CloseMidReply);
     QTest::newRow("closed without reply") << QString() << int(SimFault::CloseAtOnce);
+    QTest::newRow("no answer until the transport gives up") << QString() << int(SimFault::Drop);
     QTest::newRow("host does not resolve") << "http://bridge.invalid/api/x" << int(SimFault::None);
     QTest::newRow("invalid URL") << QString("not a url") << int(SimFault::None);
 }
