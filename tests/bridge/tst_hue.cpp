@@ -40,6 +40,7 @@ private slots:
     void writeAllWritesEveryLamp();
     void registration_data();
     void registration();
+    void registrationAfterAutomaticLinkPress();
     void generatedUsernames();
     void descriptionText();
 };
@@ -314,6 +315,20 @@ void HueTest::registration() {
     QCOMPARE(received.first() == proposed, !generates);
     QVERIFY(bridge.sim.users().contains(received.first()));
     QVERIFY(bridge.read(RZHue::initWithHueHost(bridge.sim.hostWithPort(), received.first())).hue->authenticated());
+}
+
+void HueTest::registrationAfterAutomaticLinkPress() {
+    BridgeFixture bridge;
+    bridge.sim.setAutoPressLinkAfter(0.05);
+    const auto hue = RZHue::initWithHueHost(bridge.sim.hostWithPort(), RZHue::generateUsername());
+    QStringList received;
+    hue->registerUsername([&](QString username) { received << username; });
+    QVERIFY(bridge.waitForRequests(1));
+    QVERIFY(received.isEmpty());
+    QVERIFY(waitUntil([&] { return bridge.sim.linkButtonPressed(); }));
+    hue->registerUsername([&](QString username) { received << username; });
+    QVERIFY(bridge.waitForRequests(2));
+    QCOMPARE(received.size(), 1);
 }
 
 void HueTest::generatedUsernames() {
