@@ -34,7 +34,7 @@ private slots:
     void replyWithSuccessOnlyEmptiesPendingChanges();
     void stopFlashingCarriesPendingSchedule();
     void descriptionText();
-    void fixedPendingChangesDescription();
+    void descriptionOfUnaddressedLamp();
 };
 
 void HueLightTest::requests_data() {
@@ -244,7 +244,7 @@ void HueLightTest::descriptionText() {
                                        "\tPending changes: {\n}\n");
 }
 
-void HueLightTest::fixedPendingChangesDescription() {
+void HueLightTest::descriptionOfUnaddressedLamp() {
     const auto light = RZHueLight::init();
     light->setOn(false);
     light->setBrightness(12.5);
