@@ -2,7 +2,6 @@
 
 #include "platform/Timer.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -45,7 +44,6 @@ URLConnection::~URLConnection() {
 
 void URLConnection::start() {
     QNetworkRequest networkRequest(request_.url);
-    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     networkRequest.setTransferTimeout(Clock::milliseconds(transferTimeoutSeconds));
     reply_ = threadManager().sendCustomRequest(networkRequest, request_.method, request_.body);
     connect(reply_, &QNetworkReply::readyRead, this,
