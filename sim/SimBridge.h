@@ -106,6 +106,7 @@ private:
     Reply lightChange(int number, const QJsonValue& body);
     Reply scheduleCreation(const QJsonValue& body);
     Reply descriptionDocument() const;
+    QJsonArray defaultNupnpEntries() const;
     QJsonObject config() const;
     static Reply json(const QJsonValue& value, int status = 200);
     static QJsonObject errorEntry(int type, const QString& address, const QString& description);
