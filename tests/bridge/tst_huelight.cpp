@@ -31,6 +31,7 @@ private slots:
     void writeWithoutPendingChangesSendsNothing();
     void settersSendAtOnceWhenUpdatesAreNotHeld();
     void replyWithErrorKeepsPendingChanges();
+    void errorLogNeverCarriesTheUsername();
     void replyWithSuccessOnlyEmptiesPendingChanges();
     void stopFlashingCarriesPendingSchedule();
     void descriptionText();
@@ -188,6 +189,23 @@ void HueLightTest::replyWithErrorKeepsPendingChanges() {
                             "value, 300, for parameter, bri\";\n    type = 7;\n}\n"));
     QCOMPARE(capturedLog, QStringList{"Error writing values!\n" + light->writeMessage()});
     QCOMPARE(light->name(), QStringLiteral("Lamp 1"));
+}
+
+void HueLightTest::errorLogNeverCarriesTheUsername() {
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    const QString path = "/api/" + bridge.username + "/lights/1/state";
+    bridge.sim.setReplyOverride("PUT", path, 200, R"([{"error":{"type":3,"address":")" + path.toUtf8() + R"("}}])");
+    capturedLog.clear();
+    const auto previous = qInstallMessageHandler(captureLog);
+    light->setOn(true);
+    light->write();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    qInstallMessageHandler(previous);
+    QCOMPARE(capturedLog.size(), 1);
+    QVERIFY(capturedLog.first().startsWith("Error writing values!\n"));
+    QVERIFY(!capturedLog.first().contains(bridge.username));
+    QVERIFY(light->writeMessage().contains(bridge.username));
 }
 
 void HueLightTest::replyWithSuccessOnlyEmptiesPendingChanges() {
