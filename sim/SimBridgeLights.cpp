@@ -92,10 +92,6 @@ void SimBridge::setLightState(int number, const QJsonObject& state) {
     lights_.insert(number, lamp);
 }
 
-QList<int> SimBridge::lightNumbers() const {
-    return lights_.keys();
-}
-
 std::optional<SimBridge::Reply> SimBridge::refusedLampRequest(int number, const QString& address,
                                                               const QJsonValue& body) const {
     if (!lights_.contains(number))
