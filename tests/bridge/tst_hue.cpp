@@ -26,6 +26,7 @@ private slots:
     void readFillsBridgeAndLamps();
     void lampsInNumberOrder();
     void schedulesAreRead();
+    void bridgeChangesShowAtTheNextRead();
     void unknownUsernameLeavesUnauthenticated();
     void emptyLampListIsAuthenticated();
     void documentWithoutNameStaysUnauthenticated();
@@ -89,6 +90,17 @@ void HueTest::schedulesAreRead() {
     QCOMPARE(hue->schedules().first()->name(), QStringLiteral("Wake"));
     QCOMPARE(bridge.sim.schedules()["1"].toObject()["command"].toObject()["address"],
              QJsonValue("/api/" + bridge.username + "/lights/2/state"));
+}
+
+void HueTest::bridgeChangesShowAtTheNextRead() {
+    BridgeFixture bridge;
+    QVERIFY(bridge.read().hue->lights().at(1)->reachable());
+    bridge.sim.setReachable(2, false);
+    bridge.sim.removeLight(3);
+    const auto hue = bridge.read().hue;
+    QCOMPARE(lampNames(*hue), (QStringList{"Lamp 1", "Lamp 2"}));
+    QVERIFY(!hue->lights().at(1)->reachable());
+    QVERIFY(hue->lights().at(1)->description().contains("\tReachable: False\n"));
 }
 
 void HueTest::unknownUsernameLeavesUnauthenticated() {
