@@ -5,10 +5,10 @@
 #include "platform/DateFormatter.h"
 #include "platform/TextForm.h"
 #include "platform/Timer.h"
+#include "platform/Utf8.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace {
 
@@ -23,12 +23,13 @@ QByteArray searchDatagram() {
            "\r\n";
 }
 
-std::optional<QString> decodeUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+// The address goes into every later bridge URL, so it must be a host (with an optional port) and
+// nothing that could add a path, a query or credentials.
+bool namesAHost(const QString& address) {
+    QUrl authority;
+    authority.setAuthority(address, QUrl::StrictMode);
+    return authority.isValid() && !authority.host().isEmpty() && authority.userInfo().isEmpty() &&
+           !address.contains(QLatin1Char('/'));
 }
 
 } // namespace
@@ -70,7 +71,7 @@ void RZHueDiscover::requestWebDiscovery() {
 }
 
 void RZHueDiscover::webDiscoveryAnswered(const std::shared_ptr<RZHueNUPNP>& record) {
-    if (record && !record->hueIP().isNull()) {
+    if (record && namesAHost(record->hueIP())) {
         appendToLog(QStringLiteral("%1: Received Hue IP from web service: %2\n"), record->hueIP());
         foundHue_ = true;
         if (delegate_)
@@ -99,7 +100,7 @@ std::unique_ptr<AsyncUdpSocket> RZHueDiscover::createSocket() {
 }
 
 void RZHueDiscover::udpSocketDidReceiveData(AsyncUdpSocket*, const QByteArray& data, const QHostAddress&, quint16) {
-    const std::optional<QString> text = decodeUtf8(data);
+    const std::optional<QString> text = decodedUtf8(data);
     if (!text)
         return;
     appendToLog(QStringLiteral("%1: Received UDP data\n"));
@@ -123,7 +124,7 @@ void RZHueDiscover::searchForHueAt(const QUrl& url) {
 }
 
 void RZHueDiscover::verificationAnswered(const QUrl& url, const std::optional<QByteArray>& body) {
-    const std::optional<QString> text = body ? decodeUtf8(*body) : std::nullopt;
+    const std::optional<QString> text = body ? decodedUtf8(*body) : std::nullopt;
     if (!text || !text->contains(QLatin1String(bridgeModelText))) {
         appendToLog(QStringLiteral("%1: Host %2 is not a Hue\n"), url.host());
         return;

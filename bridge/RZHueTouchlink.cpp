@@ -2,8 +2,8 @@
 
 #include "platform/AsyncSocket.h"
 #include "platform/Timer.h"
+#include "platform/Utf8.h"
 
-#include <QStringDecoder>
 #include <QUrl>
 
 namespace {
@@ -51,10 +51,8 @@ void RZHue::socketDidConnectToHost(AsyncSocket* socket, const QString&, quint16)
 }
 
 void RZHue::socketDidReadData(AsyncSocket* socket, const QByteArray& data, long) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString line = decoder.decode(data);
-    const bool readable = !decoder.hasError();
-    if (readable && (line.contains(QLatin1String(successMarker)) || line.contains(QLatin1String(failureMarker)))) {
+    const QString line = decodedUtf8(data).value_or(QString());
+    if (line.contains(QLatin1String(successMarker)) || line.contains(QLatin1String(failureMarker))) {
         auto completion = std::move(touchLightCompletionBlock_);
         const bool success = line.contains(QLatin1String(successMarker));
         endTouchlink();

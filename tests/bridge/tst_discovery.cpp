@@ -129,50 +129,50 @@ private slots:
         QTest::addColumn<QStringList>("hosts");
 
         const QString web = "http://{bridge}/api/nupnp";
-        const QStringList start{"Starting disovery", "Making request to " + web};
-        const QStringList ssdp =
-            start + QStringList{"Received response from web service, but no IP, starting SSDP discovery",
-                                "Starting SSDP discovery"};
-        const QByteArray bridgeAnswer = SsdpResponder::answerWithLocation("http://{bridge}/description.xml");
-        const QStringList verified{"Received UDP data", "Possibly found a Hue controller, verifying...",
-                                   "Searching for Hue controller at http://{bridge}/description.xml",
-                                   "Found hue at 127.0.0.1!"};
+        const QStringList noAddress{"Received response from web service, but no IP, starting SSDP discovery",
+                                    "Starting SSDP discovery"};
+        const auto startWith = [](const QString& url) {
+            return QStringList{"Starting disovery", "Making request to " + url};
+        };
+        const QStringList ssdp = startWith(web) + noAddress;
+        // The lines of one answer naming `location`, verified with `outcome`.
+        const auto answered = [](const QString& location, const QString& outcome) {
+            return QStringList{"Received UDP data", "Possibly found a Hue controller, verifying...",
+                               "Searching for Hue controller at " + location, outcome};
+        };
+        const QString description = "http://{bridge}/description.xml";
+        const QByteArray bridgeAnswer = SsdpResponder::answerWithLocation(description);
+        const QStringList verified = answered(description, "Found hue at 127.0.0.1!");
+        const QString media = "http://{bridge}/media/description.xml";
+        const QString unreachable = "http://127.0.0.1:{closed}/description.xml";
+        const QString notAHue = "Host 127.0.0.1 is not a Hue";
 
         QTest::newRow("web lists two bridges")
             << web << QJsonArray{webEntry("192.168.1.20"), webEntry("192.168.1.21")} << QByteArray()
-            << QList<QByteArray>{} << start + QStringList{"Received Hue IP from web service: 192.168.1.20"}
+            << QList<QByteArray>{} << startWith(web) + QStringList{"Received Hue IP from web service: 192.168.1.20"}
             << QStringList{"192.168.1.20"};
         QTest::newRow("web lists none") << web << QJsonArray{} << QByteArray() << QList<QByteArray>{} << ssdp
                                         << QStringList{};
         QTest::newRow("web entry without address") << web << QJsonArray{QJsonObject{{"id", "001788fffe0a1b2c"}}}
                                                    << QByteArray() << QList<QByteArray>{} << ssdp << QStringList{};
+        QTest::newRow("web address that is not a host") << web << QJsonArray{webEntry("10.0.0.2/api/other#")}
+                                                        << QByteArray() << QList<QByteArray>{} << ssdp << QStringList{};
         QTest::newRow("web reply not JSON")
             << web << QJsonArray{} << QByteArray("<html>busy</html>") << QList<QByteArray>{} << ssdp << QStringList{};
         QTest::newRow("web request fails")
             << "http://127.0.0.1:{closed}/api/nupnp" << QJsonArray{} << QByteArray() << QList<QByteArray>{}
-            << QStringList{"Starting disovery", "Making request to http://127.0.0.1:{closed}/api/nupnp",
-                           "Received response from web service, but no IP, starting SSDP discovery",
-                           "Starting SSDP discovery"}
-            << QStringList{};
+            << startWith("http://127.0.0.1:{closed}/api/nupnp") + noAddress << QStringList{};
         QTest::newRow("description URL with a port") << web << QJsonArray{} << QByteArray() << QList{bridgeAnswer}
                                                      << ssdp + verified << QStringList{"127.0.0.1"};
         QTest::newRow("three answers, one report")
             << web << QJsonArray{} << QByteArray() << QList{bridgeAnswer, bridgeAnswer, bridgeAnswer}
             << ssdp + verified + verified + verified << QStringList{"127.0.0.1"};
         QTest::newRow("device that is not a bridge")
-            << web << QJsonArray{} << QByteArray()
-            << QList{SsdpResponder::answerWithLocation("http://{bridge}/media/description.xml")}
-            << ssdp + QStringList{"Received UDP data", "Possibly found a Hue controller, verifying...",
-                                  "Searching for Hue controller at http://{bridge}/media/description.xml",
-                                  "Host 127.0.0.1 is not a Hue"}
-            << QStringList{};
+            << web << QJsonArray{} << QByteArray() << QList{SsdpResponder::answerWithLocation(media)}
+            << ssdp + answered(media, notAHue) << QStringList{};
         QTest::newRow("verification fails")
-            << web << QJsonArray{} << QByteArray()
-            << QList{SsdpResponder::answerWithLocation("http://127.0.0.1:{closed}/description.xml")}
-            << ssdp + QStringList{"Received UDP data", "Possibly found a Hue controller, verifying...",
-                                  "Searching for Hue controller at http://127.0.0.1:{closed}/description.xml",
-                                  "Host 127.0.0.1 is not a Hue"}
-            << QStringList{};
+            << web << QJsonArray{} << QByteArray() << QList{SsdpResponder::answerWithLocation(unreachable)}
+            << ssdp + answered(unreachable, notAHue) << QStringList{};
         QTest::newRow("answer without description URL")
             << web << QJsonArray{} << QByteArray()
             << QList<QByteArray>{"HTTP/1.1 200 OK\r\nST: upnp:rootdevice\r\n\r\n"}
