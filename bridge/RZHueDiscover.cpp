@@ -28,8 +28,7 @@ QByteArray searchDatagram() {
 bool namesAHost(const QString& address) {
     QUrl authority;
     authority.setAuthority(address, QUrl::StrictMode);
-    return authority.isValid() && !authority.host().isEmpty() && authority.userInfo().isEmpty() &&
-           !address.contains(QLatin1Char('/'));
+    return authority.isValid() && !authority.host().isEmpty() && authority.userInfo().isEmpty();
 }
 
 } // namespace
