@@ -155,8 +155,10 @@ private slots:
                                         << QStringList{};
         QTest::newRow("web entry without address") << web << QJsonArray{QJsonObject{{"id", "001788fffe0a1b2c"}}}
                                                    << QByteArray() << QList<QByteArray>{} << ssdp << QStringList{};
-        QTest::newRow("web address that is not a host") << web << QJsonArray{webEntry("10.0.0.2/api/other#")}
-                                                        << QByteArray() << QList<QByteArray>{} << ssdp << QStringList{};
+        QTest::newRow("web address with a path") << web << QJsonArray{webEntry("10.0.0.2/api/other#")} << QByteArray()
+                                                 << QList<QByteArray>{} << ssdp << QStringList{};
+        QTest::newRow("web address with credentials") << web << QJsonArray{webEntry("me@10.0.0.2")} << QByteArray()
+                                                      << QList<QByteArray>{} << ssdp << QStringList{};
         QTest::newRow("web reply not JSON")
             << web << QJsonArray{} << QByteArray("<html>busy</html>") << QList<QByteArray>{} << ssdp << QStringList{};
         QTest::newRow("web request fails")
