@@ -3,6 +3,7 @@
 #include "platform/Timer.h"
 #include "sim/SimBridge.h"
 #include "sim/SsdpResponder.h"
+#include "support/DiscoveryEndpoints.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -91,9 +92,7 @@ class TestDiscovery : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        // Nothing here may ever reach the vendor's service or the network-wide multicast group.
-        qputenv("LUMETTA_DISCOVERY_URL", "http://127.0.0.1:9/api/nupnp");
-        qputenv("LUMETTA_SSDP_TARGET", "127.0.0.1:9");
+        pointDiscoveryNowhere();
         Clock::setSpeedFactor(50);
     }
 
@@ -209,8 +208,7 @@ private slots:
         bridge.setReplyOverride("GET", "/media/description.xml", 200,
                                 "<root><modelName>Media server</modelName></root>");
         responder.setAnswers(answers);
-        qputenv("LUMETTA_DISCOVERY_URL", fill(webURL).toUtf8());
-        qputenv("LUMETTA_SSDP_TARGET", QByteArray("127.0.0.1:") + QByteArray::number(responder.port()));
+        pointDiscoveryAt(fill(webURL), responder.port());
 
         const auto delegate = std::make_shared<FoundRecorder>();
         const auto discoverer = RZHueDiscover::initWithDelegate(delegate);
@@ -244,8 +242,7 @@ private slots:
         bridge.setNupnpEntries({});
         SsdpResponder responder;
         QVERIFY(responder.listen());
-        qputenv("LUMETTA_DISCOVERY_URL", "http://" + bridge.hostWithPort().toUtf8() + "/api/nupnp");
-        qputenv("LUMETTA_SSDP_TARGET", QByteArray("127.0.0.1:") + QByteArray::number(responder.port()));
+        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/api/nupnp", responder.port());
 
         const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
         QElapsedTimer clock;
