@@ -4,12 +4,11 @@
 #include <QtDebug>
 
 Workspace& Workspace::shared() {
-    static Workspace* workspace = new Workspace;
+    static Workspace* workspace = new Workspace(QDBusConnection::systemBus());
     return *workspace;
 }
 
-Workspace::Workspace() {
-    QDBusConnection bus = QDBusConnection::systemBus();
+Workspace::Workspace(QDBusConnection bus) {
     m_listening = bus.isConnected() &&
                   bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                               "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
