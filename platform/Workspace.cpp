@@ -1,7 +1,8 @@
 #include "platform/Workspace.h"
 
+#include "platform/Log.h"
+
 #include <QDBusConnection>
-#include <QtDebug>
 
 Workspace& Workspace::shared() {
     static Workspace* workspace = new Workspace(QDBusConnection::systemBus());
@@ -13,7 +14,7 @@ Workspace::Workspace(QDBusConnection bus) {
                   bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                               "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
     if (!m_listening)
-        qInfo().noquote() << "No system bus: sleep and wake are not reported";
+        logLine(QStringLiteral("No system bus: sleep and wake are not reported"));
 }
 
 void Workspace::prepareForSleep(bool sleeping) {
