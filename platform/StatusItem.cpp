@@ -41,7 +41,7 @@ void StatusItem::setAlternateImage(const QString& name) {
 }
 
 void StatusItem::popUpStatusItemMenu(const std::shared_ptr<Menu>& menu) {
-    if (!menu)
+    if (!menu || menu->isOpen())
         return;
     if (m_openMenu && m_openMenu != menu)
         m_openMenu->qMenu()->disconnect(this);
@@ -70,8 +70,7 @@ void StatusItem::activate(QSystemTrayIcon::ActivationReason reason) {
     if (!m_enabled || reason == QSystemTrayIcon::MiddleClick)
         return;
     if (m_menu) {
-        if (!m_menu->isOpen())
-            popUpStatusItemMenu(m_menu);
+        popUpStatusItemMenu(m_menu);
         return;
     }
     const auto& action = reason == QSystemTrayIcon::DoubleClick ? m_doubleAction : m_action;

@@ -54,9 +54,12 @@ void StatusItemTest::itemWithMenuOpensItInsteadOfAction() {
     item.activate(QSystemTrayIcon::Trigger);
     QVERIFY(menu->isOpen());
     QVERIFY(!actionRan);
-    // A second click while it is open does not open it again.
+    // A second click, or a pop-up asked for while it is open, leaves it open where it is.
+    const QPoint shownAt = menu->qMenu()->pos();
     item.activate(QSystemTrayIcon::DoubleClick);
+    item.popUpStatusItemMenu(menu);
     QVERIFY(menu->isOpen());
+    QCOMPARE(menu->qMenu()->pos(), shownAt);
     menu->close();
 }
 

@@ -15,6 +15,7 @@ private slots:
     void initTestCase();
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void clickOnIconOpensMenuUnderIt();
+    void menuStaysOpenWhenItsOpeningActivatesApplication();
     void windowJoinsAllDesktops_data();
     void windowJoinsAllDesktops();
 
@@ -66,6 +67,36 @@ void TrayDesktopTest::clickOnIconOpensMenuUnderIt() {
     QVERIFY(qAbs(shown.right() - icon.right()) < shown.width() + icon.width());
     menu->close();
     QVERIFY(!item.isHighlighted());
+}
+
+namespace {
+
+class ActivatingDelegate : public MenuDelegate {
+public:
+    void menuWillOpen(Menu*) override { Application::shared().activateIgnoringOtherApps(true); }
+    void menuDidClose(Menu*) override { Application::shared().activateIgnoringOtherApps(false); }
+};
+
+} // namespace
+
+// The application's menu delegate activates the application as the menu opens,
+// which raises a shown window while the pop-up takes the pointer.
+void TrayDesktopTest::menuStaysOpenWhenItsOpeningActivatesApplication() {
+    QWidget window;
+    window.resize(300, 200);
+    Application::orderFront(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(Application::shared().isActive(), 5000);
+
+    ActivatingDelegate delegate;
+    auto menu = Menu::create("Lumetta");
+    menu->setDelegate(&delegate);
+    menu->addItem("Quit", [](MenuItem*) {});
+    menu->popUp(QPoint(600, 300));
+    QTest::qWait(500);
+    QVERIFY(menu->isOpen());
+    menu->close();
+    QVERIFY(!menu->isOpen());
 }
 
 void TrayDesktopTest::windowJoinsAllDesktops_data() {
