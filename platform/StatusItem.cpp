@@ -80,6 +80,9 @@ void StatusItem::activate(QSystemTrayIcon::ActivationReason reason) {
 
 void StatusItem::showIcon() {
     const QString& name = m_highlighted && !m_alternateImage.isEmpty() ? m_alternateImage : m_image;
+    // The tray shows an item only once it has an image.
+    if (name.isEmpty())
+        return;
     m_tray->setIcon(QIcon(Images::image(name)));
     if (!m_tray->isVisible())
         m_tray->show();

@@ -15,6 +15,7 @@ private slots:
     void highlightShowsWhileMenuIsOpen();
     void openMenuIsKeptUntilClosed();
     void titleStandsInForMissingToolTip();
+    void iconShowsOnceItHasImage();
 };
 
 void StatusItemTest::itemWithoutMenuRunsActions_data() {
@@ -108,6 +109,16 @@ void StatusItemTest::titleStandsInForMissingToolTip() {
     item.setToolTip("Lumetta");
     QCOMPARE(item.trayIcon()->toolTip(), "Lumetta");
     QCOMPARE(item.title(), " Unreachable");
+}
+
+void StatusItemTest::iconShowsOnceItHasImage() {
+    QTest::failOnWarning(QRegularExpression("No Icon set|No image named"));
+    StatusItem item;
+    item.setAlternateImage("lamps_symbol-white");
+    QVERIFY(!item.trayIcon()->isVisible());
+    item.setImage("bulb");
+    QVERIFY(item.trayIcon()->isVisible());
+    QVERIFY(!item.trayIcon()->icon().isNull());
 }
 
 QTEST_MAIN(StatusItemTest)
