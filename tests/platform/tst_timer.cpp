@@ -1,0 +1,91 @@
+#include "platform/Timer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+class TimerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Clock::setSpeedFactor(20); }
+    void cleanup() {
+        while (MenuTracking::active())
+            MenuTracking::end();
+    }
+
+    void oneShotFiresOnceAndBecomesInvalid() {
+        int fired = 0;
+        auto timer = Timer::scheduledTimer(1, false, RunLoopMode::Default, [&] { ++fired; });
+        QTRY_COMPARE(fired, 1);
+        QVERIFY(!timer->isValid());
+        QTest::qWait(Clock::milliseconds(3));
+        QCOMPARE(fired, 1);
+    }
+
+    void runLoopKeepsATimerNobodyHolds() {
+        int fired = 0;
+        Timer::scheduledTimer(1, false, RunLoopMode::Common, [&] { ++fired; });
+        QTRY_COMPARE(fired, 1);
+    }
+
+    void repeatingTimerStopsWhenInvalidatedFromItsOwnFire() {
+        int fired = 0;
+        std::shared_ptr<Timer> timer;
+        timer = Timer::scheduledTimer(1, true, RunLoopMode::Default, [&] {
+            if (++fired == 3)
+                timer->invalidate();
+        });
+        QTRY_COMPARE(fired, 3);
+        QTest::qWait(Clock::milliseconds(4));
+        QCOMPARE(fired, 3);
+        QVERIFY(!timer->isValid());
+    }
+
+    void openMenuHoldsDefaultModeButNotCommonMode_data() {
+        QTest::addColumn<RunLoopMode>("mode");
+        QTest::addColumn<bool>("firesWhileOpen");
+        QTest::newRow("default waits") << RunLoopMode::Default << false;
+        QTest::newRow("common runs") << RunLoopMode::Common << true;
+    }
+    void openMenuHoldsDefaultModeButNotCommonMode() {
+        QFETCH(RunLoopMode, mode);
+        QFETCH(bool, firesWhileOpen);
+        int fired = 0;
+        MenuTracking::begin();
+        MenuTracking::begin(); // a submenu
+        auto timer = Timer::scheduledTimer(1, true, mode, [&] { ++fired; });
+        QTest::qWait(Clock::milliseconds(3.5));
+        QCOMPARE(fired > 0, firesWhileOpen);
+        MenuTracking::end();
+        QTest::qWait(10);
+        QCOMPARE(fired > 0, firesWhileOpen);
+
+        const int beforeClose = fired;
+        MenuTracking::end();
+        if (!firesWhileOpen) {
+            // Ticks missed while the menu was open come as one, right after it closes.
+            QTRY_COMPARE(fired, 1);
+            QCOMPARE(beforeClose, 0);
+        }
+        timer->invalidate();
+    }
+
+    void dispatchAfterRunsOnceLaterAndIgnoresMenus() {
+        int ran = 0;
+        MenuTracking::begin();
+        dispatchAfter(2, [&] { ++ran; });
+        QCOMPARE(ran, 0);
+        QTRY_COMPARE(ran, 1);
+    }
+
+    void speedFactorShortensEveryWait() {
+        Clock::setSpeedFactor(10);
+        QCOMPARE(Clock::milliseconds(10), 1000);
+        Clock::setSpeedFactor(1);
+        QCOMPARE(Clock::milliseconds(0.2), 200);
+        Clock::setSpeedFactor(0); // nonsense falls back to real time
+        QCOMPARE(Clock::speedFactor(), 1.0);
+    }
+};
+
+QTEST_MAIN(TimerTest)
+#include "tst_timer.moc"
