@@ -1,0 +1,76 @@
+#include "bridge/RZJSONConnection.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QList<std::shared_ptr<RZJSONConnection>>& runningConnections() {
+    static QList<std::shared_ptr<RZJSONConnection>> connections;
+    return connections;
+}
+
+// Nothing for an empty body, a body that is not JSON, or a bare fragment.
+std::optional<QJsonValue> parsedBody(const QByteArray& body) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (document.isObject())
+        return QJsonValue(document.object());
+    if (document.isArray())
+        return QJsonValue(document.array());
+    return std::nullopt;
+}
+
+} // namespace
+
+RZJSONConnection::RZJSONConnection(const URLRequest& request) : request_(request) {}
+
+std::shared_ptr<RZJSONConnection> RZJSONConnection::initWithRequest(const URLRequest& request) {
+    return std::make_shared<RZJSONConnection>(request);
+}
+
+const QList<std::shared_ptr<RZJSONConnection>>& RZJSONConnection::activeConnections() {
+    return runningConnections();
+}
+
+void RZJSONConnection::start() {
+    container_.clear();
+    // Deleted from the event loop: the platform connection may still be inside its own callback
+    // when this connection lets it go.
+    internalConnection_ = std::shared_ptr<URLConnection>(new URLConnection(request_, this),
+                                                         [](URLConnection* connection) { connection->deleteLater(); });
+    internalConnection_->start();
+    runningConnections().append(shared_from_this());
+}
+
+void RZJSONConnection::connectionDidReceiveData(const QByteArray& chunk) {
+    container_.append(chunk);
+}
+
+void RZJSONConnection::connectionDidFinishLoading() {
+    const auto self = shared_from_this();
+    if (jsonRootObject_) {
+        jsonRootObject_->readFromJSONDictionary(parsedBody(container_));
+        if (completionBlock_)
+            completionBlock_(jsonRootObject_, std::nullopt);
+    } else if (completionBlock_) {
+        completionBlock_(container_, std::nullopt);
+    }
+    leaveActiveConnections();
+}
+
+void RZJSONConnection::connectionDidFailWithError(const QString& error) {
+    const auto self = shared_from_this();
+    container_.clear();
+    if (completionBlock_)
+        completionBlock_(std::monostate{}, error);
+    leaveActiveConnections();
+}
+
+void RZJSONConnection::leaveActiveConnections() {
+    runningConnections().removeOne(shared_from_this());
+    internalConnection_.reset();
+}

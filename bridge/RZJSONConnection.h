@@ -1,0 +1,52 @@
+#pragma once
+
+#include "bridge/RZJSONSerializable.h"
+#include "platform/URLConnection.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+// What a finished exchange hands to its completion: the root object it was parsed into, or the
+// raw body when there is no root object; nothing on failure.
+using RZJSONResult = std::variant<std::monostate, std::shared_ptr<RZJSONSerializable>, QByteArray>;
+using RZJSONCompletion = std::function<void(const RZJSONResult& result, const std::optional<QString>& error)>;
+
+// One HTTP exchange whose reply is parsed as JSON into a root object, or handed over raw.
+// Every completed exchange is a success whatever its HTTP status; only transport failures fail.
+// A started connection stays alive in activeConnections() until it finishes or fails, so callers
+// may drop their reference right after start().
+class RZJSONConnection : public URLConnectionDelegate, public std::enable_shared_from_this<RZJSONConnection> {
+public:
+    static std::shared_ptr<RZJSONConnection> initWithRequest(const URLRequest& request);
+
+    const URLRequest& request() const { return request_; }
+    void setCompletionBlock(RZJSONCompletion completion) { completionBlock_ = std::move(completion); }
+    void setJsonRootObject(std::shared_ptr<RZJSONSerializable> root) { jsonRootObject_ = std::move(root); }
+    std::shared_ptr<RZJSONSerializable> jsonRootObject() const { return jsonRootObject_; }
+
+    void start();
+
+    // Connections started and not yet finished or failed.
+    static const QList<std::shared_ptr<RZJSONConnection>>& activeConnections();
+
+    void connectionDidReceiveData(const QByteArray& chunk) override;
+    void connectionDidFinishLoading() override;
+    void connectionDidFailWithError(const QString& error) override;
+
+    explicit RZJSONConnection(const URLRequest& request);
+
+private:
+    void leaveActiveConnections();
+
+    URLRequest request_;
+    RZJSONCompletion completionBlock_;
+    std::shared_ptr<RZJSONSerializable> jsonRootObject_;
+    std::shared_ptr<URLConnection> internalConnection_;
+    QByteArray container_;
+};

@@ -1,0 +1,117 @@
+#include "platform/Application.h"
+
+#include "platform/InterfaceLoader.h"
+#include "platform/X11Desktop.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QtDebug>
+
+namespace {
+
+// Sampling the screen and a free-standing pop-up under the tray icon need X11,
+// so a Wayland session with XWayland gets the xcb platform.
+void preferX11OnWayland() {
+    const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    if (wayland && qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
+
+int Application::main(int argc, char** argv, const DelegateFactory& makeDelegate) {
+    preferX11OnWayland();
+    QApplication qApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumetta"));
+    // A tray application goes on when its last window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Application& application = shared();
+    application.loadMainInterface();
+    application.setDelegate(makeDelegate());
+    QMetaObject::invokeMethod(
+        &application,
+        [&application] {
+            if (application.delegate())
+                application.delegate()->applicationDidFinishLaunching();
+        },
+        Qt::QueuedConnection);
+    const int exitCode = QApplication::exec();
+    application.tearDown();
+    return exitCode;
+}
+
+Application& Application::shared() {
+    static Application* application = new Application;
+    return *application;
+}
+
+Application::Application() : m_state(QGuiApplication::applicationState()) {
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &Application::stateChanged);
+}
+
+bool Application::loadMainInterface() {
+    InterfaceLoader loader(QStringLiteral("MainMenu"));
+    m_mainInterface.reset(loader.load());
+    m_window = loader.outlet<QWidget>(QStringLiteral("window"));
+    return !loader.hasErrors();
+}
+
+void Application::activateIgnoringOtherApps(bool ignoring) {
+    if (!ignoring && !isActive())
+        return;
+    if (QWidget* window = frontmostWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+bool Application::isActive() const {
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void Application::terminate() {
+    QCoreApplication::quit();
+}
+
+void Application::orderFront(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    shared().m_frontmost = window;
+}
+
+bool Application::setJoinsAllSpaces(QWidget* window) {
+    return window && X11Desktop::putOnAllDesktops(window);
+}
+
+void Application::stateChanged(Qt::ApplicationState state) {
+    const bool becameActive = state == Qt::ApplicationActive && m_state != Qt::ApplicationActive;
+    m_state = state;
+    if (!becameActive)
+        return;
+    emit didBecomeActive();
+    if (m_delegate)
+        m_delegate->applicationDidBecomeActive();
+}
+
+QWidget* Application::frontmostWindow() const {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (m_frontmost && m_frontmost->isVisible())
+        return m_frontmost;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<QMenu*>(widget) && !(widget->windowType() == Qt::Popup))
+            return widget;
+    }
+    return nullptr;
+}
+
+// Widgets must go before the QApplication does.
+void Application::tearDown() {
+    m_delegate.reset();
+    m_window = nullptr;
+    m_mainInterface.reset();
+}

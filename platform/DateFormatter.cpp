@@ -1,0 +1,33 @@
+#include "platform/DateFormatter.h"
+
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace {
+
+icu::UnicodeString toUnicode(const QString& text) {
+    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+}
+
+} // namespace
+
+DateFormatter::DateFormatter(const QString& pattern, const QString& timeZoneId) {
+    UErrorCode status = U_ZERO_ERROR;
+    // The POSIX locale keeps digits, month names and calendar fixed whatever the user's settings.
+    format_ = std::make_unique<icu::SimpleDateFormat>(toUnicode(pattern), icu::Locale("en_US_POSIX"), status);
+    if (U_FAILURE(status)) {
+        format_.reset();
+        return;
+    }
+    format_->adoptTimeZone(icu::TimeZone::createTimeZone(toUnicode(timeZoneId)));
+}
+
+DateFormatter::~DateFormatter() = default;
+
+QString DateFormatter::stringFromDate(const QDateTime& date) const {
+    if (!format_ || !date.isValid())
+        return {};
+    icu::UnicodeString text;
+    format_->format(UDate(date.toMSecsSinceEpoch()), text);
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}

@@ -1,0 +1,35 @@
+#include "platform/InterfaceLoader.h"
+
+#include <QFile>
+#include <QUiLoader>
+#include <QtDebug>
+
+InterfaceLoader::InterfaceLoader(QString name) : m_name(std::move(name)) {}
+
+QWidget* InterfaceLoader::load(QWidget* parent) {
+    QFile file(QStringLiteral(":/ui/%1").arg(fileName()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("%1: no such interface file").arg(fileName()));
+        return nullptr;
+    }
+    QUiLoader loader;
+    m_root = loader.load(&file, parent);
+    if (!m_root) {
+        fail(QStringLiteral("%1: cannot be loaded: %2").arg(fileName(), loader.errorString()));
+        return nullptr;
+    }
+    for (QWidget* widget : m_root->findChildren<QWidget*>()) {
+        if (widget->property("separateWindow").toBool() && !widget->isWindow())
+            widget->setWindowFlags(Qt::Window);
+    }
+    return m_root;
+}
+
+void InterfaceLoader::missingOutlet(const QString& objectName, const char* className) {
+    fail(QStringLiteral("%1: no outlet '%2' of class %3").arg(fileName(), objectName, QLatin1String(className)));
+}
+
+void InterfaceLoader::fail(const QString& error) {
+    m_errors.append(error);
+    qWarning().noquote() << error;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Coding.h"
+#include "platform/PropertyList.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+#include <map>
+#include <optional>
+#include <vector>
+
+// Writes an object graph in the keyed-archive form (binary property list) that the platform's
+// keyed unarchiver reads. Values handed to encodeObject: an invalid QVariant or a null text (nil),
+// QString, bool (a Boolean number object), integers, double, QByteArray, QUrl, QDateTime,
+// QVariantList (mutable array), QVariantMap (mutable dictionary) and CodingPtr. One instance
+// is written once however often it is referred to.
+class KeyedArchiver {
+public:
+    static QByteArray archivedDataWithRootObject(const QVariant& root);
+
+    void encodeObject(const QVariant& object, const QString& key);
+    void encodeBool(bool value, const QString& key); // inline, not an object
+    void encodeInteger(qint64 value, const QString& key);
+    void encodeDouble(double value, const QString& key);
+
+    // Helpers that wrap our own values for encodeObject.
+    template <class T> static QVariant objectValue(const std::shared_ptr<T>& object) {
+        return object ? QVariant::fromValue(CodingPtr(object)) : QVariant();
+    }
+    template <class T> static QVariant arrayValue(const QList<std::shared_ptr<T>>& objects) {
+        QVariantList array;
+        for (const auto& object : objects)
+            array.append(objectValue(object));
+        return array;
+    }
+    static QVariant numberValue(const std::optional<double>& number); // integral values as integers
+
+    // The key as it stands in the archive: one of ours that starts with "$" gets a second "$".
+    static QByteArray archiveKey(const QString& key);
+
+private:
+    KeyedArchiver() = default;
+    quint64 encodeValue(const QVariant& value);
+    quint64 reserve();
+    quint64 append(plist_t node);
+    void finish(quint64 uid, plist_t dict, const QStringList& classes);
+    quint64 encodeCodingObject(const CodingPtr& object);
+    quint64 encodeArray(const QVariantList& array);
+    quint64 encodeDictionary(const QVariantMap& map);
+    quint64 encodeURL(const QUrl& url);
+    quint64 encodeDate(const QDateTime& date);
+    quint64 classReference(const QStringList& classes);
+    void setInCurrent(const QString& key, plist_t node);
+
+    std::vector<PlistPtr> m_objects;
+    std::map<const Coding*, quint64> m_written;
+    std::vector<CodingPtr> m_keptAlive; // so no address is reused while the archive is written
+    QHash<QString, quint64> m_classReferences;
+    plist_t m_current = nullptr;
+};

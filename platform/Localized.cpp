@@ -1,0 +1,7 @@
+#include "platform/Localized.h"
+
+#include <QCoreApplication>
+
+QString localized(const char* text) {
+    return QCoreApplication::translate("Strings", text);
+}

@@ -1,0 +1,98 @@
+#include "platform/StatusItem.h"
+
+#include "platform/Images.h"
+#include "platform/Menu.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// Under the icon, or above it when the icon sits in the lower half of its screen.
+QPoint popUpPosition(const QRect& icon, const QSize& menuSize) {
+    if (!icon.isValid())
+        return QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(icon.center());
+    if (screen && icon.center().y() > screen->geometry().center().y())
+        return QPoint(icon.left(), icon.top() - menuSize.height());
+    return icon.bottomLeft() + QPoint(0, 1);
+}
+
+} // namespace
+
+StatusItem::StatusItem(QObject* parent) : QObject(parent), m_tray(std::make_unique<QSystemTrayIcon>()) {
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, &StatusItem::activate);
+}
+
+StatusItem::~StatusItem() {
+    if (m_openMenu)
+        m_openMenu->qMenu()->disconnect(this);
+}
+
+void StatusItem::setImage(const QString& name) {
+    m_image = name;
+    showIcon();
+}
+
+void StatusItem::setAlternateImage(const QString& name) {
+    m_alternateImage = name;
+    showIcon();
+}
+
+void StatusItem::popUpStatusItemMenu(const std::shared_ptr<Menu>& menu) {
+    if (!menu)
+        return;
+    if (m_openMenu && m_openMenu != menu)
+        m_openMenu->qMenu()->disconnect(this);
+    m_openMenu = menu;
+    connect(menu->qMenu(), &QMenu::aboutToHide, this, [this] {
+        m_openMenu->qMenu()->disconnect(this);
+        setHighlighted(false);
+        // Menus are deleted from the event loop, so the one closing now survives this.
+        m_openMenu.reset();
+    });
+    setHighlighted(m_highlightMode);
+    menu->popUp(popUpPosition(m_tray->geometry(), menu->qMenu()->sizeHint()));
+}
+
+void StatusItem::setTitle(const QString& title) {
+    m_title = title;
+    updateToolTip();
+}
+
+void StatusItem::setToolTip(const QString& toolTip) {
+    m_toolTip = toolTip;
+    updateToolTip();
+}
+
+void StatusItem::activate(QSystemTrayIcon::ActivationReason reason) {
+    if (!m_enabled || reason == QSystemTrayIcon::MiddleClick)
+        return;
+    if (m_menu) {
+        if (!m_menu->isOpen())
+            popUpStatusItemMenu(m_menu);
+        return;
+    }
+    const auto& action = reason == QSystemTrayIcon::DoubleClick ? m_doubleAction : m_action;
+    if (action)
+        action();
+}
+
+void StatusItem::showIcon() {
+    const QString& name = m_highlighted && !m_alternateImage.isEmpty() ? m_alternateImage : m_image;
+    m_tray->setIcon(QIcon(Images::image(name)));
+    if (!m_tray->isVisible())
+        m_tray->show();
+}
+
+void StatusItem::setHighlighted(bool on) {
+    if (m_highlighted == on)
+        return;
+    m_highlighted = on;
+    showIcon();
+}
+
+void StatusItem::updateToolTip() {
+    m_tray->setToolTip(m_toolTip.isEmpty() ? m_title : m_toolTip);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// Typed settings, one property-list file per domain in $XDG_CONFIG_HOME/Lumetta/<domain>.plist.
+// Every change is written through at once; a file that cannot be read is renamed aside and the
+// domain starts empty, so nothing a person kept there is overwritten.
+class UserDefaults {
+public:
+    static UserDefaults& standardUserDefaults();
+    static UserDefaults& suiteNamed(const QString& suiteName);
+
+    // Values: QString, bool, qint64, double, QByteArray, QDateTime, QVariantList, QVariantMap.
+    // An invalid QVariant means absent.
+    QVariant objectForKey(const QString& key) const;
+    QString stringForKey(const QString& key) const; // Boolean -> "1"/"0", number -> its text; null when absent
+    bool boolForKey(const QString& key) const;      // absent -> false
+    void setObject(const QVariant& value, const QString& key); // an invalid QVariant removes
+    void setBool(bool value, const QString& key);
+    void removeObjectForKey(const QString& key);
+    bool synchronize(); // writes the domain file now, atomically; false on failure
+
+    static void resetForTests(); // forget loaded values (tests change XDG_CONFIG_HOME)
+
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+private:
+    explicit UserDefaults(QString domain);
+    static UserDefaults& domainNamed(const QString& domain);
+    QString filePath() const;
+    void load();
+
+    QString m_domain;
+    QVariantMap m_values;
+    bool m_writable = true; // false when an unreadable file could not be moved out of the way
+};

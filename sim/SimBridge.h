@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One request as the simulated bridge received it. `body` is the parsed JSON body, Undefined
+// when the body is empty or not JSON.
+struct SimRequest {
+    QString method;
+    QString path;
+    QByteArray rawBody;
+    QJsonValue body;
+};
+
+// How the simulated bridge misbehaves, for every request until changed.
+enum class SimFault {
+    None,
+    Drop,          // read the request, never answer, keep the connection open
+    CloseAtOnce,   // close the connection without a byte of reply
+    CloseMidReply, // announce the whole body, send half of it, close
+};
+
+// A Hue bridge's v1 REST interface on 127.0.0.1, for tests and for trying the application
+// without hardware. Answers as today's bridges do: registration while the link button is pressed
+// returns a username the bridge generated.
+class SimBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit SimBridge(QObject* parent = nullptr);
+    ~SimBridge() override;
+
+    // Port 0 picks a free one.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString hostWithPort() const; // "127.0.0.1:PORT"
+
+    // Lamps. addLight gives the next free number when `number` is 0 and returns the number used.
+    int addLight(const QString& name, int number = 0);
+    void removeLight(int number);
+    void setReachable(int number, bool reachable);
+    QJsonObject light(int number) const; // the lamp's object as the full state lists it
+    void setLightState(int number, const QJsonObject& state);
+    QList<int> lightNumbers() const;
+
+    void setBridgeName(const QString& name);
+    QJsonObject schedules() const;
+
+    // Users and the link button. The button stays pressed for 30 seconds, as on a bridge.
+    void addUser(const QString& username);
+    QStringList users() const;
+    void pressLinkButton();
+    void releaseLinkButton();
+    bool linkButtonPressed() const;
+    void setGeneratesUsernames(bool generates); // false: keep the proposed username, as old bridges did
+    void setAutoPressLinkAfter(double seconds); // press that long after the first refused registration; < 0 never
+
+    // The answer of GET /api/nupnp; by default one entry naming this bridge.
+    void setNupnpEntries(const QJsonArray& entries);
+
+    // Faults.
+    void setFault(SimFault fault);
+    void setReplyDelay(int milliseconds);
+    void setReplyOverride(const QString& method, const QString& path, int status, const QByteArray& body);
+    void clearReplyOverrides();
+
+    QList<SimRequest> requests() const;
+    void clearRequests();
+
+signals:
+    void requestReceived(const SimRequest& request);
+
+private:
+    struct Reply {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+    };
+    struct Override {
+        QString method;
+        QString path;
+        Reply reply;
+    };
+
+    void acceptConnections();
+    void readFrom(QTcpSocket* socket);
+    void handle(QTcpSocket* socket, const SimRequest& request);
+    void send(QTcpSocket* socket, const Reply& reply);
+    Reply route(const SimRequest& request);
+    Reply fullState(const QString& username) const;
+    Reply registration(const SimRequest& request);
+    Reply lightStateChange(int number, const QString& username, const QJsonValue& body);
+    Reply lightChange(int number, const QJsonValue& body);
+    Reply scheduleCreation(const QJsonValue& body);
+    Reply descriptionDocument() const;
+    QJsonObject config() const;
+    static Reply json(const QJsonValue& value, int status = 200);
+    static QJsonObject errorEntry(int type, const QString& address, const QString& description);
+
+    QTcpServer* server_;
+    QMap<QTcpSocket*, QByteArray> buffers_;
+    QMap<int, QJsonObject> lights_;
+    QJsonObject schedules_;
+    QString bridgeName_ = QStringLiteral("Philips hue");
+    QSet<QString> users_;
+    QTimer linkButton_;
+    bool generatesUsernames_ = true;
+    double autoPressLinkAfter_ = -1;
+    bool autoPressArmed_ = true;
+    std::optional<QJsonArray> nupnpEntries_;
+    SimFault fault_ = SimFault::None;
+    int replyDelay_ = 0;
+    QList<Override> overrides_;
+    QList<SimRequest> requests_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+// The bridge's touchlink line interface on 127.0.0.1: every full line a client sends
+// is recorded, and each one is answered with the configured lines (or none), after
+// which the server may close the connection.
+class TouchlinkServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quint16 defaultPort = 30000;
+    static QByteArray successLine();
+    static QByteArray failureLine();
+
+    explicit TouchlinkServer(QObject* parent = nullptr);
+
+    bool listen(quint16 port = defaultPort);
+    quint16 port() const;
+
+    // Lines sent, in order, in answer to each command line; an empty list never answers.
+    void setReplyLines(const QList<QByteArray>& lines);
+    // Closes the connection on receiving a command, after any reply lines.
+    void setClosesAfterCommand(bool closes);
+
+    QList<QByteArray> commandsReceived() const;
+
+signals:
+    void commandReceived(const QByteArray& line);
+    void clientDisconnected();
+
+private:
+    void onNewConnection();
+    void answer(QTcpSocket* client);
+
+    QTcpServer server_;
+    QList<QByteArray> replyLines_{successLine()};
+    bool closesAfterCommand_ = false;
+    QList<QByteArray> commands_;
+};

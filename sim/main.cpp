@@ -1,0 +1,66 @@
+// lumetta-bridge-sim: a simulated Hue bridge on 127.0.0.1 for trying Lumetta without hardware.
+#include "sim/SimBridge.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+const QStringList demoLampNames{QStringLiteral("Living Room"), QStringLiteral("Kitchen"), QStringLiteral("Desk"),
+                                QStringLiteral("Hallway"), QStringLiteral("Bedroom")};
+
+QString demoLampName(int index) {
+    return index < demoLampNames.size() ? demoLampNames.at(index) : QStringLiteral("Lamp %1").arg(index + 1);
+}
+
+void printRequest(const SimRequest& request) {
+    QTextStream out(stdout);
+    out << request.method << ' ' << request.path;
+    if (!request.rawBody.isEmpty())
+        out << ' ' << QString::fromUtf8(request.rawBody);
+    out << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumetta-bridge-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A simulated Hue bridge on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("HTTP port; 0 picks a free one."),
+                                        QStringLiteral("N"), QStringLiteral("8080"));
+    const QCommandLineOption lightsOption(QStringLiteral("lights"), QStringLiteral("Number of demo lamps."),
+                                          QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption autoPressOption(
+        QStringLiteral("auto-press-link"),
+        QStringLiteral("Press the link button this long after the first refused registration."),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption keepProposedOption(
+        QStringLiteral("keep-proposed-username"),
+        QStringLiteral("Register the username the client proposes, as old bridges did."));
+    const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("A username the bridge already knows."),
+                                        QStringLiteral("NAME"));
+    parser.addOptions({portOption, lightsOption, autoPressOption, keepProposedOption, userOption});
+    parser.process(app);
+
+    SimBridge bridge;
+    for (int i = 0; i < parser.value(lightsOption).toInt(); ++i)
+        bridge.addLight(demoLampName(i));
+    if (parser.isSet(autoPressOption))
+        bridge.setAutoPressLinkAfter(parser.value(autoPressOption).toDouble());
+    bridge.setGeneratesUsernames(!parser.isSet(keepProposedOption));
+    for (const QString& user : parser.values(userOption))
+        bridge.addUser(user);
+    QObject::connect(&bridge, &SimBridge::requestReceived, &printRequest);
+
+    if (!bridge.listen(static_cast<quint16>(parser.value(portOption).toUInt()))) {
+        QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "Simulated bridge at " << bridge.hostWithPort() << Qt::endl;
+    return app.exec();
+}

@@ -1,0 +1,184 @@
+#include "bridge/RZJSONConnection.h"
+#include "sim/SimBridge.h"
+#include "support/WaitUntil.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+// Records every value it is handed.
+class RecordingRoot : public RZJSONSerializable {
+public:
+    void readFromJSONDictionary(const std::optional<QJsonValue>& value) override { received.append(value); }
+    QList<std::optional<QJsonValue>> received;
+};
+
+struct Outcome {
+    int calls = 0;
+    RZJSONResult result;
+    std::optional<QString> error;
+};
+
+RZJSONCompletion recordInto(const std::shared_ptr<Outcome>& outcome) {
+    return [outcome](const RZJSONResult& result, const std::optional<QString>& error) {
+        ++outcome->calls;
+        outcome->result = result;
+        outcome->error = error;
+    };
+}
+
+bool idle() {
+    return waitUntil([] { return RZJSONConnection::activeConnections().isEmpty(); });
+}
+
+} // namespace
+
+class JSONConnectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void bodyReachesRootObject_data();
+    void bodyReachesRootObject();
+    void rawBodyWithoutRootObject();
+    void connectionWithoutRootOrCompletionIsReleased();
+    void droppedReferenceStillCompletes();
+    void completionStartingAnotherRequest();
+    void transportFailures_data();
+    void transportFailures();
+
+private:
+    URLRequest requestFor(const QString& path) const { return URLRequest{QUrl(base + path), "GET", {}}; }
+    std::unique_ptr<SimBridge> sim;
+    QString base;
+};
+
+void JSONConnectionTest::init() {
+    sim = std::make_unique<SimBridge>();
+    QVERIFY(sim->listen());
+    base = QStringLiteral("http://") + sim->hostWithPort();
+}
+
+void JSONConnectionTest::bodyReachesRootObject_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<std::optional<QJsonValue>>("parsed");
+    QTest::newRow("object") << 200 << QByteArray(R"({"a":1})") << std::optional<QJsonValue>(QJsonObject{{"a", 1}});
+    QTest::newRow("array") << 200 << QByteArray(R"([{"success":{}}])")
+                           << std::optional<QJsonValue>(QJsonArray{QJsonObject{{"success", QJsonObject()}}});
+    QTest::newRow("404 with JSON body") << 404 << QByteArray(R"([1])") << std::optional<QJsonValue>(QJsonArray{1});
+    QTest::newRow("500 with JSON body") << 500 << QByteArray(R"({})") << std::optional<QJsonValue>(QJsonObject());
+    QTest::newRow("empty body") << 200 << QByteArray() << std::optional<QJsonValue>();
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << std::optional<QJsonValue>();
+    QTest::newRow("bare fragment") << 200 << QByteArray("42") << std::optional<QJsonValue>();
+}
+
+void JSONConnectionTest::bodyReachesRootObject() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(std::optional<QJsonValue>, parsed);
+    sim->setReplyOverride("GET", "/reply", status, body);
+    auto root = std::make_shared<RecordingRoot>();
+    auto outcome = std::make_shared<Outcome>();
+    auto connection = RZJSONConnection::initWithRequest(requestFor("/reply"));
+    connection->setJsonRootObject(root);
+    connection->setCompletionBlock(recordInto(outcome));
+    connection->start();
+    QVERIFY(idle());
+    QCOMPARE(root->received.size(), 1);
+    QCOMPARE(root->received.first(), parsed);
+    QCOMPARE(outcome->calls, 1);
+    QVERIFY(!outcome->error);
+    QCOMPARE(std::get<std::shared_ptr<RZJSONSerializable>>(outcome->result), root);
+}
+
+void JSONConnectionTest::rawBodyWithoutRootObject() {
+    sim->setReplyOverride("GET", "/raw", 404, "not json at all");
+    auto outcome = std::make_shared<Outcome>();
+    auto connection = RZJSONConnection::initWithRequest(requestFor("/raw"));
+    connection->setCompletionBlock(recordInto(outcome));
+    connection->start();
+    QVERIFY(idle());
+    QCOMPARE(outcome->calls, 1);
+    QCOMPARE(std::get<QByteArray>(outcome->result), QByteArray("not json at all"));
+}
+
+void JSONConnectionTest::connectionWithoutRootOrCompletionIsReleased() {
+    std::weak_ptr<RZJSONConnection> watched;
+    {
+        auto connection = RZJSONConnection::initWithRequest(URLRequest{QUrl(base + "/api/"), "POST", "{}"});
+        connection->start();
+        watched = connection;
+    }
+    QCOMPARE(RZJSONConnection::activeConnections().size(), 1);
+    QVERIFY(idle());
+    QVERIFY(watched.expired());
+    QCOMPARE(sim->requests().size(), 1);
+}
+
+void JSONConnectionTest::droppedReferenceStillCompletes() {
+    auto root = std::make_shared<RecordingRoot>();
+    auto outcome = std::make_shared<Outcome>();
+    {
+        auto connection = RZJSONConnection::initWithRequest(requestFor("/api/nobody"));
+        connection->setJsonRootObject(root);
+        connection->setCompletionBlock(recordInto(outcome));
+        connection->start();
+    }
+    QVERIFY(idle());
+    QCOMPARE(root->received.size(), 1);
+    QVERIFY(root->received.first()->isArray());
+    QCOMPARE(outcome->calls, 1);
+}
+
+void JSONConnectionTest::completionStartingAnotherRequest() {
+    auto second = std::make_shared<Outcome>();
+    int activeDuringFirst = -1;
+    auto first = RZJSONConnection::initWithRequest(requestFor("/first"));
+    first->setCompletionBlock([&, second](const RZJSONResult&, const std::optional<QString>&) {
+        auto next = RZJSONConnection::initWithRequest(requestFor("/second"));
+        next->setCompletionBlock(recordInto(second));
+        next->start();
+        activeDuringFirst = RZJSONConnection::activeConnections().size();
+    });
+    first->start();
+    first.reset();
+    QVERIFY(waitUntil([&] { return second->calls == 1; }));
+    QCOMPARE(activeDuringFirst, 2);
+    QVERIFY(idle());
+    QCOMPARE(sim->requests().size(), 2);
+    QCOMPARE(sim->requests().at(1).path, QStringLiteral("/second"));
+}
+
+void JSONConnectionTest::transportFailures_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("fault");
+    QTest::newRow("closed mid-body") << QString() << int(SimFault::CloseMidReply);
+    QTest::newRow("closed without reply") << QString() << int(SimFault::CloseAtOnce);
+    QTest::newRow("host does not resolve") << "http://bridge.invalid/api/x" << int(SimFault::None);
+    QTest::newRow("invalid URL") << QString("not a url") << int(SimFault::None);
+}
+
+void JSONConnectionTest::transportFailures() {
+    QFETCH(QString, url);
+    QFETCH(int, fault);
+    sim->setFault(static_cast<SimFault>(fault));
+    sim->setReplyOverride("GET", "/long", 200, QByteArray(R"({"padding":")") + QByteArray(4000, 'x') + "\"}");
+    auto root = std::make_shared<RecordingRoot>();
+    auto outcome = std::make_shared<Outcome>();
+    auto connection =
+        RZJSONConnection::initWithRequest(url.isNull() ? requestFor("/long") : URLRequest{QUrl(url), "GET", {}});
+    connection->setJsonRootObject(root);
+    connection->setCompletionBlock(recordInto(outcome));
+    connection->start();
+    QVERIFY(idle());
+    QCOMPARE(outcome->calls, 1);
+    QVERIFY(outcome->error);
+    QVERIFY(std::holds_alternative<std::monostate>(outcome->result));
+    QVERIFY(root->received.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(JSONConnectionTest)
+#include "tst_jsonconnection.moc"

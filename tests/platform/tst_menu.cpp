@@ -1,0 +1,300 @@
+#include "platform/Menu.h"
+#include "platform/MenuItem.h"
+#include "platform/Timer.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+
+struct Group {
+    QString name;
+};
+
+class RecordingDelegate : public MenuDelegate {
+public:
+    void menuWillOpen(Menu* menu) override {
+        events << "willOpen";
+        trackingWhenOpened = MenuTracking::active();
+        opened = menu;
+    }
+    void menuDidClose(Menu* menu) override {
+        events << "didClose";
+        trackingWhenClosed = MenuTracking::active();
+        if (onClose)
+            onClose(menu);
+    }
+    QStringList events;
+    bool trackingWhenOpened = false;
+    bool trackingWhenClosed = true;
+    Menu* opened = nullptr;
+    std::function<void(Menu*)> onClose;
+};
+
+void deleteDroppedMenus() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void titleIsKeptAndShownPlainly_data();
+    void titleIsKeptAndShownPlainly();
+    void keyEquivalentBecomesShortcut_data();
+    void keyEquivalentBecomesShortcut();
+    void entryIsEnabledOnlyWhenItDoesSomething();
+    void clickRunsActionWithSenderAndKeepsState();
+    void entryCarriesItsData();
+    void namedImage();
+    void itemsKeepOrder();
+    void submenuOutlivesItsMenuWhileHeld();
+    void viewIsShownAlsoWhenSetAfterAdding();
+    void entriesAppendedWhileOpenAreShown();
+    void delegateAndTrackingFollowOpenAndClose();
+    void droppingMenuFromItsOwnCloseIsSafe();
+    void destroyingOpenMenuEndsTracking();
+};
+
+void MenuTest::cleanup() {
+    deleteDroppedMenus();
+    QCOMPARE(MenuTracking::active(), false);
+}
+
+void MenuTest::titleIsKeptAndShownPlainly_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "Quit"
+                           << "Quit";
+    QTest::newRow("blanks kept") << "        Hex Color Value      "
+                                 << "        Hex Color Value      ";
+    QTest::newRow("ampersand is no mnemonic") << "Salt & Pepper"
+                                              << "Salt && Pepper";
+    QTest::newRow("lamp label") << " Kitchen\n\t"
+                                << " Kitchen";
+    QTest::newRow("check mark") << "✓On"
+                                << "✓On";
+}
+
+void MenuTest::titleIsKeptAndShownPlainly() {
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    MenuItem item(title);
+    QCOMPARE(item.title(), title);
+    QCOMPARE(item.qAction()->text(), shown);
+}
+
+void MenuTest::keyEquivalentBecomesShortcut_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("none") << "" << QKeySequence();
+    QTest::newRow("upper case includes shift") << "C" << QKeySequence("Ctrl+Shift+C");
+    QTest::newRow("lower case") << "q" << QKeySequence("Ctrl+Q");
+}
+
+void MenuTest::keyEquivalentBecomesShortcut() {
+    QFETCH(QString, key);
+    QFETCH(QKeySequence, shortcut);
+    MenuItem item("Create Preset", {}, key);
+    QCOMPARE(item.keyEquivalent(), key);
+    QCOMPARE(item.qAction()->shortcut(), shortcut);
+}
+
+void MenuTest::entryIsEnabledOnlyWhenItDoesSomething() {
+    auto menu = Menu::create();
+    MenuItem* notice = menu->addItem("The Bridge is Unreachable");
+    MenuItem* command = menu->addItem("Quit", [](MenuItem*) {});
+    MenuItem* parent = menu->addItem("All");
+    parent->setSubmenu(Menu::create());
+    MenuItem* chart = menu->addItem("All");
+    chart->setView(new QLabel("chart"));
+    MenuItem* disabled = menu->addItem("Off", [](MenuItem*) {});
+    disabled->setEnabled(false);
+
+    QVERIFY(!notice->isEnabled());
+    QVERIFY(command->isEnabled());
+    QVERIFY(parent->isEnabled());
+    QVERIFY(chart->isEnabled());
+    QVERIFY(!disabled->isEnabled());
+    QVERIFY(!menu->addSeparatorItem()->isEnabled());
+
+    notice->setAction([](MenuItem*) {});
+    QVERIFY(notice->isEnabled());
+}
+
+void MenuTest::clickRunsActionWithSenderAndKeepsState() {
+    auto menu = Menu::create();
+    MenuItem* sender = nullptr;
+    MenuItem* item = menu->addItem("✓On", [&](MenuItem* s) { sender = s; });
+    item->setState(true);
+    item->qAction()->trigger();
+    QCOMPARE(sender, item);
+    QVERIFY(item->state());
+    QVERIFY(item->qAction()->isChecked());
+}
+
+void MenuTest::entryCarriesItsData() {
+    auto group = std::make_shared<Group>(Group{"Living"});
+    MenuItem item("Off");
+    item.setTag(1898880);
+    item.setToolTip("Living");
+    item.setRepresentedObject(QVariant::fromValue(group));
+    QCOMPARE(item.tag(), 1898880);
+    QCOMPARE(item.toolTip(), "Living");
+    QCOMPARE(item.representedObject().value<std::shared_ptr<Group>>(), group);
+
+    // A view carries the entry's tool tip too, whichever is set first.
+    auto* slider = new QSlider;
+    item.setView(slider);
+    item.setToolTip("3");
+    QCOMPARE(slider->toolTip(), "3");
+}
+
+void MenuTest::namedImage() {
+    MenuItem item("");
+    item.setImageNamed("bar");
+    QCOMPARE(item.imageName(), "bar");
+    QVERIFY(!item.image().isNull());
+    QVERIFY(!item.qAction()->icon().isNull());
+
+    QPixmap swatch(15, 15);
+    swatch.fill(Qt::red);
+    item.setImage(swatch);
+    QVERIFY(item.imageName().isEmpty());
+    QCOMPARE(item.image().size(), QSize(15, 15));
+}
+
+void MenuTest::itemsKeepOrder() {
+    auto menu = Menu::create("Lumetta");
+    menu->addItem("Create Preset");
+    menu->addItem("Quit");
+    menu->insertItem(new MenuItem("Preferences..."), 1);
+    menu->insertItem(new MenuItem("First"), -5);
+    QStringList titles;
+    for (MenuItem* item : menu->items())
+        titles << item->title();
+    QCOMPARE(titles, QStringList({"First", "Create Preset", "Preferences...", "Quit"}));
+    QStringList shown;
+    for (QAction* action : menu->qMenu()->actions())
+        shown << action->text();
+    QCOMPARE(shown, titles);
+    QCOMPARE(menu->itemWithTitle("Quit"), menu->itemAtIndex(3));
+    QCOMPARE(menu->itemWithTitle("Nothing"), nullptr);
+    QCOMPARE(menu->itemAtIndex(4), nullptr);
+
+    menu->removeAllItems();
+    QCOMPARE(menu->numberOfItems(), 0);
+    QVERIFY(menu->qMenu()->actions().isEmpty());
+}
+
+void MenuTest::submenuOutlivesItsMenuWhileHeld() {
+    auto menu = Menu::create("Lumetta");
+    auto submenu = Menu::create();
+    MenuItem* group = menu->addItem("Living");
+    group->setSubmenu(submenu);
+    QCOMPARE(group->qAction()->menu<QMenu*>(), submenu->qMenu());
+    QCOMPARE(submenu->supermenuItem(), group);
+
+    // A read still running holds the submenu and appends to it after a rebuild.
+    QPointer<Menu> watchMenu = menu.get();
+    menu.reset();
+    deleteDroppedMenus();
+    QVERIFY(watchMenu.isNull());
+    QCOMPARE(submenu->supermenuItem(), nullptr);
+    submenu->addItem(" Kitchen\n\t");
+    QCOMPARE(submenu->numberOfItems(), 1);
+}
+
+void MenuTest::viewIsShownAlsoWhenSetAfterAdding() {
+    auto menu = Menu::create();
+    auto* before = new QSlider(Qt::Horizontal);
+    auto* first = new MenuItem("All");
+    first->setView(before);
+    menu->addItem(first);
+    MenuItem* later = menu->addItem("Kitchen");
+    auto* after = new QSlider(Qt::Horizontal);
+    later->setView(after);
+    QCOMPARE(menu->indexOfItem(later), 1);
+    QCOMPARE(menu->qMenu()->actions().indexOf(later->qAction()), 1);
+
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+    QVERIFY(before->isVisible());
+    QVERIFY(after->isVisible());
+    menu->close();
+}
+
+void MenuTest::entriesAppendedWhileOpenAreShown() {
+    auto menu = Menu::create();
+    menu->addItem("Quit", [](MenuItem*) {});
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+    const int heightBefore = menu->qMenu()->sizeHint().height();
+    menu->addSeparatorItem();
+    MenuItem* lamp = menu->addItem(" Active - On");
+    lamp->setView(new QSlider(Qt::Horizontal));
+    QVERIFY(menu->qMenu()->sizeHint().height() > heightBefore);
+    QTRY_VERIFY(lamp->view()->isVisible());
+    menu->close();
+}
+
+void MenuTest::delegateAndTrackingFollowOpenAndClose() {
+    auto menu = Menu::create("Lumetta");
+    RecordingDelegate delegate;
+    menu->setDelegate(&delegate);
+    auto submenu = Menu::create();
+    submenu->addItem("On", [](MenuItem*) {});
+    menu->addItem("All")->setSubmenu(submenu);
+
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(menu->isOpen());
+    QCOMPARE(delegate.events, QStringList{"willOpen"});
+    QCOMPARE(delegate.opened, menu.get());
+    QVERIFY(delegate.trackingWhenOpened);
+
+    // A submenu counts on its own; closing it leaves the open menu tracked.
+    submenu->popUp(QPoint(200, 10));
+    submenu->close();
+    QVERIFY(MenuTracking::active());
+    QCOMPARE(delegate.events, QStringList{"willOpen"});
+
+    menu->close();
+    QVERIFY(!menu->isOpen());
+    QCOMPARE(delegate.events, QStringList({"willOpen", "didClose"}));
+    QVERIFY(!delegate.trackingWhenClosed);
+}
+
+void MenuTest::droppingMenuFromItsOwnCloseIsSafe() {
+    auto menu = Menu::create("Lumetta");
+    RecordingDelegate delegate;
+    QPointer<Menu> watch = menu.get();
+    delegate.onClose = [&](Menu*) { menu = Menu::create("Lumetta"); };
+    watch->setDelegate(&delegate);
+    bool chosen = false;
+    MenuItem* quit = watch->addItem("Quit", [&](MenuItem*) { chosen = true; });
+    watch->popUp(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(watch->qMenu()));
+
+    // Choosing an entry closes the menu first, then runs the entry's action.
+    QTest::mouseClick(watch->qMenu(), Qt::LeftButton, {}, watch->qMenu()->actionGeometry(quit->qAction()).center());
+    QVERIFY(chosen);
+    QCOMPARE(delegate.events, QStringList({"willOpen", "didClose"}));
+    QVERIFY(menu.get() != watch.data());
+    QTRY_VERIFY(watch.isNull());
+}
+
+void MenuTest::destroyingOpenMenuEndsTracking() {
+    auto menu = Menu::create();
+    menu->addItem("Quit", [](MenuItem*) {});
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(MenuTracking::active());
+    menu.reset();
+    deleteDroppedMenus();
+    QVERIFY(!MenuTracking::active());
+}
+
+QTEST_MAIN(MenuTest)
+#include "tst_menu.moc"

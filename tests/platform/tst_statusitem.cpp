@@ -1,0 +1,111 @@
+#include "platform/Menu.h"
+#include "platform/MenuItem.h"
+#include "platform/StatusItem.h"
+
+#include <QtTest>
+
+class StatusItemTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void itemWithoutMenuRunsActions_data();
+    void itemWithoutMenuRunsActions();
+    void itemWithMenuOpensItInsteadOfAction();
+    void highlightShowsWhileMenuIsOpen_data();
+    void highlightShowsWhileMenuIsOpen();
+    void openMenuIsKeptUntilClosed();
+    void titleStandsInForMissingToolTip();
+};
+
+void StatusItemTest::itemWithoutMenuRunsActions_data() {
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("click") << QSystemTrayIcon::Trigger << true << "action";
+    QTest::newRow("right click") << QSystemTrayIcon::Context << true << "action";
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << true << "double";
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << true << "";
+    QTest::newRow("disabled") << QSystemTrayIcon::Trigger << false << "";
+}
+
+void StatusItemTest::itemWithoutMenuRunsActions() {
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, enabled);
+    QFETCH(QString, expected);
+    StatusItem item;
+    QString ran;
+    item.setAction([&] { ran += "action"; });
+    item.setDoubleAction([&] { ran += "double"; });
+    item.setEnabled(enabled);
+    item.activate(reason);
+    QCOMPARE(ran, expected);
+}
+
+void StatusItemTest::itemWithMenuOpensItInsteadOfAction() {
+    StatusItem item;
+    item.setImage("lamps_symbol");
+    bool actionRan = false;
+    item.setAction([&] { actionRan = true; });
+    auto menu = Menu::create("Lumetta");
+    menu->addItem("Quit", [](MenuItem*) {});
+    item.setMenu(menu);
+    QCOMPARE(item.menu(), menu.get());
+
+    item.activate(QSystemTrayIcon::Trigger);
+    QVERIFY(menu->isOpen());
+    QVERIFY(!actionRan);
+    // A second click while it is open does not open it again.
+    item.activate(QSystemTrayIcon::DoubleClick);
+    QVERIFY(menu->isOpen());
+    menu->close();
+}
+
+void StatusItemTest::highlightShowsWhileMenuIsOpen_data() {
+    QTest::addColumn<bool>("highlightMode");
+    QTest::newRow("highlight mode") << true;
+    QTest::newRow("no highlight mode") << false;
+}
+
+void StatusItemTest::highlightShowsWhileMenuIsOpen() {
+    QFETCH(bool, highlightMode);
+    StatusItem item;
+    item.setImage("lamps_symbol");
+    item.setAlternateImage("lamps_symbol-white");
+    item.setHighlightMode(highlightMode);
+    const QImage normal = item.trayIcon()->icon().pixmap(22).toImage();
+    auto menu = Menu::create();
+    menu->addItem("Quit", [](MenuItem*) {});
+
+    item.popUpStatusItemMenu(menu);
+    QCOMPARE(item.isHighlighted(), highlightMode);
+    QCOMPARE(item.trayIcon()->icon().pixmap(22).toImage() != normal, highlightMode);
+    menu->close();
+    QVERIFY(!item.isHighlighted());
+    QCOMPARE(item.trayIcon()->icon().pixmap(22).toImage(), normal);
+}
+
+void StatusItemTest::openMenuIsKeptUntilClosed() {
+    StatusItem item;
+    auto menu = Menu::create();
+    menu->addItem("Quit", [](MenuItem*) {});
+    QPointer<Menu> watch = menu.get();
+    item.popUpStatusItemMenu(menu);
+    menu.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!watch.isNull());
+    QVERIFY(watch->isOpen());
+    watch->close();
+    QTRY_VERIFY(watch.isNull());
+}
+
+void StatusItemTest::titleStandsInForMissingToolTip() {
+    StatusItem item;
+    item.setTitle(" Unreachable");
+    QCOMPARE(item.trayIcon()->toolTip(), " Unreachable");
+    item.setToolTip("Lumetta");
+    QCOMPARE(item.trayIcon()->toolTip(), "Lumetta");
+    QCOMPARE(item.title(), " Unreachable");
+}
+
+QTEST_MAIN(StatusItemTest)
+#include "tst_statusitem.moc"

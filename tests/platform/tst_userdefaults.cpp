@@ -1,0 +1,177 @@
+#include "platform/UserDefaults.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <memory>
+
+class TestUserDefaults : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    static constexpr QFile::Permissions ownerGroupOther = QFile::Permissions(0x7077);
+
+    QString domainFile(const QString& domain) const { return m_home->path() + "/Lumetta/" + domain + ".plist"; }
+
+    void writeFile(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private slots:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());
+        UserDefaults::resetForTests();
+    }
+
+    void valuesSurviveReload_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text") << QVariant(QStringLiteral("192.168.1.20"));
+        QTest::newRow("unicode text") << QVariant(QStringLiteral("Küche ☀"));
+        QTest::newRow("empty text") << QVariant(QString(""));
+        QTest::newRow("true") << QVariant(true);
+        QTest::newRow("false") << QVariant(false);
+        QTest::newRow("integer") << QVariant(qint64(65520));
+        QTest::newRow("negative integer") << QVariant(qint64(-3));
+        QTest::newRow("real") << QVariant(0.25);
+        QTest::newRow("data") << QVariant(QByteArray("\x00\x01\xff", 3));
+        // The XML form keeps whole seconds only.
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
+        QTest::newRow("array") << QVariant(QVariantList{QStringLiteral("0"), qint64(3), true});
+        QTest::newRow("dictionary") << QVariant(
+            QVariantMap{{"a", qint64(1)}, {"b", QVariantList{0.5}}, {"c", QStringLiteral("x")}});
+    }
+    void valuesSurviveReload() {
+        QFETCH(QVariant, value);
+        UserDefaults::standardUserDefaults().setObject(value, "Key");
+        UserDefaults::resetForTests();
+        const QVariant read = UserDefaults::standardUserDefaults().objectForKey("Key");
+        QCOMPARE(read.typeId(), value.typeId());
+        QCOMPARE(read, value);
+    }
+
+    void stringForKey_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Boolean on") << QVariant(true) << "1";
+        QTest::newRow("Boolean off") << QVariant(false) << "0";
+        QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << "1";
+        QTest::newRow("text true") << QVariant(QStringLiteral("true")) << "true";
+        QTest::newRow("integer") << QVariant(qint64(42)) << "42";
+        QTest::newRow("real") << QVariant(0.1) << "0.1";
+        QTest::newRow("whole real") << QVariant(2.0) << "2";
+        QTest::newRow("absent") << QVariant() << QString();
+        QTest::newRow("data") << QVariant(QByteArray("1")) << QString();
+    }
+    void stringForKey() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        UserDefaults::standardUserDefaults().setObject(stored, "LumettaSleepMode");
+        UserDefaults::resetForTests();
+        const QString read = UserDefaults::standardUserDefaults().stringForKey("LumettaSleepMode");
+        QCOMPARE(read, text);
+        QCOMPARE(read.isNull(), text.isNull());
+    }
+
+    void boolForKey_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("absent") << QVariant() << false;
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("integer 0") << QVariant(qint64(0)) << false;
+        QTest::newRow("integer 2") << QVariant(qint64(2)) << true;
+        QTest::newRow("text YES") << QVariant(QStringLiteral("YES")) << true;
+        QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << true;
+        QTest::newRow("text 0") << QVariant(QStringLiteral("0")) << false;
+        QTest::newRow("text no") << QVariant(QStringLiteral("no")) << false;
+        QTest::newRow("array") << QVariant(QVariantList{true}) << false;
+    }
+    void boolForKey() {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, on);
+        UserDefaults::standardUserDefaults().setObject(stored, "LumettaTwitter");
+        QCOMPARE(UserDefaults::standardUserDefaults().boolForKey("LumettaTwitter"), on);
+    }
+
+    void removingPersists() {
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(QStringLiteral("h"), "LumettaHostPrefKey");
+        defaults.setBool(true, "LumettaiCloud");
+        defaults.setObject(QVariant(), "LumettaHostPrefKey");
+        defaults.removeObjectForKey("LumettaiCloud");
+        UserDefaults::resetForTests();
+        QVERIFY(!defaults.objectForKey("LumettaHostPrefKey").isValid());
+        QVERIFY(!defaults.objectForKey("LumettaiCloud").isValid());
+    }
+
+    void suitesAreSeparateFiles() {
+        UserDefaults::standardUserDefaults().setObject(QStringLiteral("standard"), "LumettaHostPrefKey");
+        UserDefaults::suiteNamed("lumetta2").setObject(QStringLiteral("suite"), "LumettaHostPrefKey");
+        QCOMPARE(&UserDefaults::suiteNamed("lumetta2"), &UserDefaults::suiteNamed("lumetta2"));
+        UserDefaults::resetForTests();
+        QCOMPARE(UserDefaults::standardUserDefaults().stringForKey("LumettaHostPrefKey"), "standard");
+        QCOMPARE(UserDefaults::suiteNamed("lumetta2").stringForKey("LumettaHostPrefKey"), "suite");
+        QVERIFY(QFile::exists(domainFile("lumetta2")));
+    }
+
+    void fileIsPrivateReadableXml() {
+        UserDefaults::standardUserDefaults().setObject(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"),
+                                                       "LumettaAPIUsernamePrefKey");
+        QVERIFY(UserDefaults::standardUserDefaults().synchronize());
+        const QString path = domainFile("Lumetta");
+        QCOMPARE(QFileInfo(path).permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & ownerGroupOther,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith("<?xml"));
+        QVERIFY(text.contains("<key>LumettaAPIUsernamePrefKey</key>"));
+    }
+
+    void unreadableFileIsKeptAside_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a plist") << QByteArray("host=1.2.3.4\n");
+        QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key>");
+        QTest::newRow("array root") << QByteArray(
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>");
+        QTest::newRow("truncated binary") << QByteArray("bplist00\xd1\x01\x02", 11);
+    }
+    void unreadableFileIsKeptAside() {
+        QFETCH(QByteArray, contents);
+        const QString path = domainFile("Lumetta");
+        writeFile(path, contents);
+        writeFile(path + ".unreadable", "an earlier one");
+        UserDefaults::resetForTests();
+
+        QVERIFY(!UserDefaults::standardUserDefaults().objectForKey("a").isValid());
+        QFile aside(path + ".unreadable-2");
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), contents);
+
+        UserDefaults::standardUserDefaults().setBool(true, "LumettaSleepMode");
+        UserDefaults::resetForTests();
+        QCOMPARE(UserDefaults::standardUserDefaults().stringForKey("LumettaSleepMode"), "1");
+    }
+
+    void synchronizeReportsFailure() {
+        const QString blocker = m_home->path() + "/blocker";
+        writeFile(blocker, "a file where the folder should be");
+        qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
+        UserDefaults::resetForTests();
+        UserDefaults::standardUserDefaults().setBool(true, "LumettaTwitter");
+        QVERIFY(!UserDefaults::standardUserDefaults().synchronize());
+        QVERIFY(UserDefaults::standardUserDefaults().boolForKey("LumettaTwitter"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserDefaults)
+#include "tst_userdefaults.moc"
