@@ -1,4 +1,4 @@
-#include "support/IsolatedSettings.h"
+#include "IsolatedSettings.h"
 
 #include "platform/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "support/LoopbackDiscovery.h"
+#include "LoopbackDiscovery.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
