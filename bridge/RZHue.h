@@ -2,6 +2,8 @@
 
 #include "bridge/RZJSONSerializable.h"
 #include "platform/AsyncSocket.h"
+#include "platform/Coding.h"
+#include "platform/KeyedUnarchiver.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -18,7 +20,10 @@ class RZSchedule;
 // One Hue bridge reached at a host (which may carry a port, "127.0.0.1:8080") under one API
 // username. Usually made fresh for one operation: read, change lamps in the completion, write;
 // it then lives exactly as long as its running requests.
-class RZHue : public RZJSONSerializable, public AsyncSocketDelegate, public std::enable_shared_from_this<RZHue> {
+class RZHue : public RZJSONSerializable,
+              public Coding,
+              public AsyncSocketDelegate,
+              public std::enable_shared_from_this<RZHue> {
 public:
     using ReadCompletion = std::function<void(std::shared_ptr<RZHue> hue, std::optional<QString> error)>;
 
@@ -68,6 +73,11 @@ public:
     QString description() const;
 
     // ---- Keyed coding (encodeWithCoder, static initWithCoder) ----------------------------------
+    QString archiveClassName() const override;
+    void encodeWithCoder(KeyedArchiver& coder) const override;
+    static std::shared_ptr<RZHue> initWithCoder(KeyedUnarchiver& coder);
+    // The classes an archived bridge object holds, itself included.
+    static KeyedUnarchiver::DecodableClasses decodableClasses();
 
     // ---- Touchlink ------------------------------------------------------------------------------
     std::shared_ptr<AsyncSocket> socket() const { return socket_; }
