@@ -1,6 +1,7 @@
 #include "app/LumettaArchiveFile.h"
 
 #include "platform/KeyedArchiver.h"
+#include "platform/Log.h"
 #include "platform/PrivateFile.h"
 
 #include <QFile>
@@ -35,8 +36,7 @@ QVariantList LumettaArchiveFile::readList(const KeyedUnarchiver::DecodableClasse
     if (root)
         return root->toList();
     m_copyBeforeWrite = true;
-    qInfo().noquote()
-        << QStringLiteral("%1 cannot be read (%2); starting with an empty list").arg(file.fileName(), reason);
+    logLine(QStringLiteral("%1 cannot be read (%2); starting with an empty list").arg(file.fileName(), reason));
     return {};
 }
 
@@ -46,7 +46,7 @@ bool LumettaArchiveFile::write(const QVariant& root) {
         const QString copy = PrivateFile::copyAside(target);
         if (copy.isNull())
             return false;
-        qInfo().noquote() << QStringLiteral("Kept the unreadable %1 as %2").arg(target, copy);
+        logLine(QStringLiteral("Kept the unreadable %1 as %2").arg(target, copy));
     }
     m_copyBeforeWrite = false;
     return PrivateFile::writeAtomically(target, KeyedArchiver::archivedDataWithRootObject(root));

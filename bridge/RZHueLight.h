@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bridge/RZJSONSerializable.h"
+#include "platform/Coding.h"
+#include "platform/KeyedUnarchiver.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -13,7 +15,7 @@
 // One lamp of the bridge: the state of the last full-state read, its two resources, and the
 // pending changes that its next request sends as its whole body. Setters record changes;
 // write() sends them. Every request is sent and forgotten; only the lamp records the verdict.
-class RZHueLight : public RZJSONSerializable, public std::enable_shared_from_this<RZHueLight> {
+class RZHueLight : public RZJSONSerializable, public Coding, public std::enable_shared_from_this<RZHueLight> {
 public:
     RZHueLight();
     static std::shared_ptr<RZHueLight> init();
@@ -59,7 +61,8 @@ public:
     void setXy(std::optional<QList<double>> xy);
     void setColorTemperature(std::optional<double> colorTemperature);
 
-    // Requests; each sends the whole pending-change map.
+    // Requests; each sends the whole pending-change map, as requestBody() writes it.
+    QByteArray requestBody() const;
     void write();
     void writeAll();
     void flashRepeatedly();
@@ -77,6 +80,9 @@ public:
     QString description() const;
 
     // ---- Keyed coding (encodeWithCoder, static initWithCoder) ----------------------------------
+    QString archiveClassName() const override;
+    void encodeWithCoder(KeyedArchiver& coder) const override;
+    static std::shared_ptr<RZHueLight> initWithCoder(KeyedUnarchiver& coder);
 
 private:
     void storePending(const QString& key, const QJsonValue& value);

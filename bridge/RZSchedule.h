@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bridge/RZJSONSerializable.h"
+#include "platform/Coding.h"
+#include "platform/KeyedUnarchiver.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -10,7 +12,7 @@
 #include <optional>
 
 // One schedule the bridge reported; the full-state read fills its name alone.
-class RZSchedule : public RZJSONSerializable {
+class RZSchedule : public RZJSONSerializable, public Coding {
 public:
     static std::shared_ptr<RZSchedule> init();
 
@@ -37,6 +39,9 @@ public:
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override;
 
     // ---- Keyed coding (encodeWithCoder, static initWithCoder) ----------------------------------
+    QString archiveClassName() const override;
+    void encodeWithCoder(KeyedArchiver& coder) const override;
+    static std::shared_ptr<RZSchedule> initWithCoder(KeyedUnarchiver& coder);
 
 private:
     QString name_;

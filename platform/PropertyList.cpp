@@ -50,28 +50,29 @@ std::optional<QVariant> listFromArray(plist_t node) {
 
 std::optional<QVariant> mapFromDict(plist_t node) {
     QVariantMap map;
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(node, &iter);
     bool convertible = true;
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(node, iter, &key, &value);
-        const QString name = QString::fromUtf8(key);
-        free(key);
-        if (!value)
-            break;
+    forEachEntry(node, [&](const QString& key, plist_t value) {
         std::optional<QVariant> converted = toVariant(value);
-        if (!converted) {
-            convertible = false;
-            break;
-        }
-        map.insert(name, *converted);
-    }
-    free(iter);
+        convertible = converted.has_value();
+        if (convertible)
+            map.insert(key, *converted);
+        return convertible;
+    });
     if (!convertible)
         return std::nullopt;
     return map;
+}
+
+using Serializer = void (*)(plist_t, char**, uint32_t*);
+using Release = void (*)(char*);
+
+QByteArray serialized(plist_t node, Serializer write, Release release) {
+    char* bytes = nullptr; // the writers do nothing unless handed a null pointer
+    uint32_t length = 0;
+    write(node, &bytes, &length);
+    QByteArray result(bytes, qsizetype(length));
+    release(bytes);
+    return result;
 }
 
 QString stringValue(plist_t node) {
@@ -174,22 +175,27 @@ PlistPtr parse(const QByteArray& bytes) {
     return PlistPtr(root);
 }
 
+void forEachEntry(plist_t dict, const std::function<bool(const QString& key, plist_t value)>& visit) {
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(dict, &iter);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, iter, &key, &value);
+        const QString name = QString::fromUtf8(key);
+        free(key);
+        if (!value || !visit(name, value))
+            break;
+    }
+    free(iter);
+}
+
 QByteArray toXml(plist_t node) {
-    char* text = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(node, &text, &length);
-    QByteArray result(text, qsizetype(length));
-    plist_to_xml_free(text);
-    return result;
+    return serialized(node, plist_to_xml, plist_to_xml_free);
 }
 
 QByteArray toBinary(plist_t node) {
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node, &bytes, &length);
-    QByteArray result(bytes, qsizetype(length));
-    plist_to_bin_free(bytes);
-    return result;
+    return serialized(node, plist_to_bin, plist_to_bin_free);
 }
 
 } // namespace PropertyList

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <plist/plist.h>
@@ -23,6 +24,9 @@ std::optional<QVariant> toVariant(plist_t node);
 
 // Parses XML or binary form; a null handle when the bytes are no property list.
 PlistPtr parse(const QByteArray& bytes);
+
+// Calls `visit` with each key and value of a dictionary node, in order, until it returns false.
+void forEachEntry(plist_t dict, const std::function<bool(const QString& key, plist_t value)>& visit);
 
 QByteArray toXml(plist_t node);
 QByteArray toBinary(plist_t node);

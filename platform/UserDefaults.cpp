@@ -1,10 +1,11 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/Log.h"
 #include "platform/PrivateFile.h"
 #include "platform/PropertyList.h"
+#include "platform/TextForm.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QStandardPaths>
 #include <map>
 #include <memory>
@@ -16,10 +17,6 @@ const QString standardDomain = QStringLiteral("Lumetta");
 std::map<QString, std::unique_ptr<UserDefaults>>& loadedDomains() {
     static std::map<QString, std::unique_ptr<UserDefaults>> domains;
     return domains;
-}
-
-void logLine(const QString& text) {
-    qInfo("%s", qUtf8Printable(text));
 }
 
 // Text read as a Boolean the way the platform reads one: a leading Y/T, or a non-zero integer.
@@ -108,9 +105,9 @@ QString UserDefaults::stringForKey(const QString& key) const {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::LongLong:
-        return QString::number(value.toLongLong());
+        return textForm(std::optional<qint64>(value.toLongLong()));
     case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return textForm(std::optional<double>(value.toDouble()));
     default:
         return QString();
     }

@@ -1,5 +1,7 @@
 #include "windows/BAVPlistNode.h"
 
+#include "platform/TextForm.h"
+
 #include <QCollator>
 #include <QDateTime>
 #include <QTimeZone>
@@ -55,7 +57,7 @@ QString scalarText(const QVariant& object) {
         return object.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(object.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return textForm(std::optional<double>(object.toDouble()));
     case QMetaType::QByteArray:
         return dataText(object.toByteArray());
     case QMetaType::QDateTime:

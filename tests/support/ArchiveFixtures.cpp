@@ -2,8 +2,6 @@
 
 #include "platform/PropertyList.h"
 
-#include <cstdlib>
-
 namespace {
 
 // A {"CF$UID": n} dictionary becomes a UID node; everything inside is converted the same way.
@@ -25,18 +23,10 @@ plist_t withRealUids(plist_t node) {
         return plist_new_uid(uid);
     }
     QList<QByteArray> keys;
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(node, &iter);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(node, iter, &key, &value);
-        if (!value)
-            break;
-        keys.append(key);
-        free(key);
-    }
-    free(iter);
+    PropertyList::forEachEntry(node, [&keys](const QString& key, plist_t) {
+        keys.append(key.toUtf8());
+        return true;
+    });
     for (const QByteArray& key : keys) {
         plist_t item = plist_dict_get_item(node, key.constData());
         if (plist_t uid = withRealUids(item); uid != item)
@@ -60,18 +50,10 @@ QString describe(plist_t node) {
     }
     case PLIST_DICT: {
         QStringList items;
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, iter, &key, &value);
-            if (!value)
-                break;
-            items.append(QString::fromUtf8(key) + ':' + describe(value));
-            free(key);
-        }
-        free(iter);
+        PropertyList::forEachEntry(node, [&items](const QString& key, plist_t value) {
+            items.append(key + ':' + describe(value));
+            return true;
+        });
         return '{' + items.join(' ') + '}';
     }
     case PLIST_STRING:

@@ -1,0 +1,4 @@
+#include "app/RZLumettaGroupStore.h"
+
+RZLumettaGroupStore::RZLumettaGroupStore()
+    : LumettaItemStore(QStringLiteral("groups.archive"), QStringLiteral("Group %1")) {}

@@ -1,0 +1,4 @@
+#include "app/RZLumettaPresetStore.h"
+
+RZLumettaPresetStore::RZLumettaPresetStore()
+    : LumettaItemStore(QStringLiteral("presets.archive"), QStringLiteral("Preset %1")) {}

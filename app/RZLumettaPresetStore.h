@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/LumettaItemStore.h"
+#include "app/RZLumettaPreset.h"
+
+// The process-wide ordered list of presets, kept in "Lumetta/presets.archive".
+class RZLumettaPresetStore : public LumettaItemStore<RZLumettaPresetStore, RZLumettaPreset> {
+public:
+    Items& allPresets() { return items(); }
+    std::shared_ptr<RZLumettaPreset> createPreset() { return appendNewItem(); }
+    void removePresetAtIndex(int index) { removeItemAtIndex(index); }
+    QString presetArchivePath() const { return archivePath(); }
+
+private:
+    friend class LumettaItemStore<RZLumettaPresetStore, RZLumettaPreset>;
+    RZLumettaPresetStore();
+};

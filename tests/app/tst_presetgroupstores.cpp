@@ -1,0 +1,235 @@
+#include "app/RZLumettaGroupStore.h"
+#include "app/RZLumettaPresetStore.h"
+#include "bridge/RZHue.h"
+#include "bridge/RZHueLight.h"
+#include "support/ArchiveFixtures.h"
+#include "support/SnapshotFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString fixtures = QStringLiteral(LUMETTA_SOURCE_DIR "/tests/app/fixtures");
+
+void resetStores() {
+    RZLumettaPresetStore::resetForTests();
+    RZLumettaGroupStore::resetForTests();
+}
+
+// The content of the committed fixture archives.
+void fillStoresForFixture() {
+    auto presets = RZLumettaPresetStore::sharedStore();
+    presets->createPreset()->setHue(snapshotOfBridge(2, "10.0.0.5", "FEDCBA9876543210FEDCBA9876543210"));
+    presets->setName("Evening", 0);
+    presets->createPreset();
+    auto groups = RZLumettaGroupStore::sharedStore();
+    const auto kitchen = groups->createGroup();
+    kitchen->setHue(snapshotOfBridge(3, "10.0.0.5", "FEDCBA9876543210FEDCBA9876543210"));
+    groups->setName("Kitchen", 0);
+    groups->setArray({"0", "2"}, 0);
+}
+
+void verifyFixtureContent() {
+    const auto& presets = RZLumettaPresetStore::sharedStore()->allPresets();
+    QCOMPARE(presets.size(), 2);
+    QCOMPARE(presets.at(0)->name(), "Evening");
+    QCOMPARE(presets.at(0)->hue()->lights().size(), 2);
+    QCOMPARE(presets.at(0)->hue()->lights().at(1)->name(), "Lamp 1");
+    QCOMPARE(presets.at(0)->hue()->lights().at(1)->writeURL(),
+             QUrl("http://10.0.0.5/api/FEDCBA9876543210FEDCBA9876543210/lights/2/state"));
+    QCOMPARE(presets.at(1)->name(), "Preset 1");
+    QVERIFY(!presets.at(1)->hue());
+    const auto& groups = RZLumettaGroupStore::sharedStore()->allGroups();
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.at(0)->name(), "Kitchen");
+    QCOMPARE(groups.at(0)->lampArray(), (QStringList{"0", "2"}));
+    QCOMPARE(groups.at(0)->hue()->lights().size(), 3);
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray ref(int uid) {
+    return "<dict><key>CF$UID</key><integer>" + QByteArray::number(uid) + "</integer></dict>";
+}
+
+} // namespace
+
+class TestPresetGroupStores : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString dataFolder() const { return m_home->path() + "/Lumetta"; }
+
+private slots:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
+        resetStores();
+    }
+
+    void firstStartHasEmptyStoresAndTheFolder() {
+        QVERIFY(RZLumettaPresetStore::sharedStore()->allPresets().isEmpty());
+        QVERIFY(RZLumettaGroupStore::sharedStore()->allGroups().isEmpty());
+        QCOMPARE(RZLumettaPresetStore::sharedStore()->presetArchivePath(), dataFolder() + "/presets.archive");
+        QCOMPARE(RZLumettaGroupStore::sharedStore()->groupArchivePath(), dataFolder() + "/groups.archive");
+        QVERIFY(QDir(dataFolder()).exists());
+    }
+
+    void presetsSurviveRestart() {
+        auto store = RZLumettaPresetStore::sharedStore();
+        store->createPreset()->setHue(snapshotOfBridge(2));
+        store->createPreset()->setHue(snapshotOfBridge(3, "10.1.1.1"));
+        store->createPreset(); // saved before its bridge read answered
+        QCOMPARE(store->allPresets().at(2)->name(), "Preset 3");
+        QVERIFY(store->save());
+        resetStores();
+
+        const auto& presets = RZLumettaPresetStore::sharedStore()->allPresets();
+        QCOMPARE(presets.size(), 3);
+        QCOMPARE(presets.at(0)->name(), "Preset 1");
+        QCOMPARE(presets.at(1)->hue()->host(), "10.1.1.1");
+        QCOMPARE(presets.at(1)->hue()->lights().size(), 3);
+        QCOMPARE(presets.at(1)->hue()->lights().at(2)->name(), "Lamp 2");
+        QVERIFY(!presets.at(2)->hue());
+    }
+
+    void groupsSurviveRestart() {
+        auto store = RZLumettaGroupStore::sharedStore();
+        store->createGroup()->setHue(snapshotOfBridge(2));
+        store->createGroup();
+        store->setArray({"1", "0", "1"}, 0);
+        QVERIFY(store->allGroups().at(1)->lampArray().isEmpty());
+        QVERIFY(store->save());
+        resetStores();
+
+        const auto& groups = RZLumettaGroupStore::sharedStore()->allGroups();
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(groups.at(0)->name(), "Group 1");
+        QCOMPARE(groups.at(0)->lampArray(), (QStringList{"1", "0", "1"}));
+        QCOMPARE(groups.at(0)->hue()->lights().size(), 2);
+        QCOMPARE(groups.at(1)->name(), "Group 2");
+        QVERIFY(groups.at(1)->lampArray().isEmpty());
+    }
+
+    void damagedItemsLeaveTheStoreEmpty_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("objects");
+        const QByteArray list = "<dict><key>NS.objects</key><array>" + ref(3) + "</array><key>$class</key>" + ref(2) +
+                                "</dict><dict><key>$classname</key><string>NSMutableArray</string></dict>";
+        QTest::newRow("group lamp that is no text")
+            << "groups.archive"
+            << list + "<dict><key>lampArray</key>" + ref(4) + "<key>$class</key>" + ref(6) +
+                   "</dict><dict><key>NS.objects</key><array>" + ref(5) + "</array><key>$class</key>" + ref(2) +
+                   "</dict><integer>3</integer><dict><key>$classname</key><string>RZLumettaGroup</string></dict>";
+        QTest::newRow("preset snapshot of another class")
+            << "presets.archive"
+            << list + "<dict><key>hue</key>" + ref(4) + "<key>$class</key>" + ref(5) +
+                   "</dict><dict><key>$class</key>" + ref(6) +
+                   "</dict><dict><key>$classname</key><string>RZLumettaPreset</string></dict>"
+                   "<dict><key>$classname</key><string>RZHueLight</string></dict>";
+        QTest::newRow("groups in the presets file")
+            << "presets.archive"
+            << list + "<dict><key>$class</key>" + ref(4) +
+                   "</dict><dict><key>$classname</key><string>RZLumettaGroup</string></dict>";
+    }
+    void damagedItemsLeaveTheStoreEmpty() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, objects);
+        const QByteArray archive = keyedArchiveFromXml(objects);
+        QDir().mkpath(dataFolder());
+        QFile out(dataFolder() + '/' + file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(archive);
+        out.close();
+        QVERIFY(RZLumettaPresetStore::sharedStore()->allPresets().isEmpty());
+        QVERIFY(RZLumettaGroupStore::sharedStore()->allGroups().isEmpty());
+        QCOMPARE(contentsOf(dataFolder() + '/' + file), archive);
+    }
+
+    // Python's plistlib knows nothing of our reader: what it finds is what another platform finds.
+    void independentReaderAgrees() {
+        const QString python = QStandardPaths::findExecutable("python3");
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        fillStoresForFixture();
+        QVERIFY(RZLumettaPresetStore::sharedStore()->save());
+        QVERIFY(RZLumettaGroupStore::sharedStore()->save());
+
+        const auto readerSees = [&python](const QString& path, const QString& className) {
+            QProcess reader;
+            reader.start(python, {LUMETTA_SOURCE_DIR "/tests/app/archive_check.py", path, className});
+            const bool finished = reader.waitForFinished(30000);
+            const QByteArray errors = reader.readAllStandardError();
+            if (!finished || reader.exitCode() != 0)
+                qWarning().noquote() << errors;
+            return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        };
+        const QJsonArray presets = readerSees(dataFolder() + "/presets.archive", "RZLumettaPreset");
+        QCOMPARE(presets.size(), 2);
+        const QJsonObject evening = presets.at(0).toObject();
+        QCOMPARE(evening.value("name").toString(), "Evening");
+        const QJsonObject hue = evening.value("hue").toObject();
+        QCOMPARE(hue.value("host").toString(), "10.0.0.5");
+        QCOMPARE(hue.value("getURL").toString(), "http://10.0.0.5/api/FEDCBA9876543210FEDCBA9876543210");
+        QCOMPARE(hue.value("putURL").toString(), "http://10.0.0.5/api/FEDCBA9876543210FEDCBA9876543210/config");
+        const QJsonArray lights = hue.value("lights").toArray();
+        QCOMPARE(lights.size(), 2);
+        const QJsonObject lamp = lights.at(0).toObject();
+        QCOMPARE(lamp.value("name").toString(), "Lamp 0");
+        QCOMPARE(lamp.value("on").toBool(), true);
+        QCOMPARE(lamp.value("number").toInt(), 1);
+        QCOMPARE(lamp.value("brightness").toInt(), 10);
+        QCOMPARE(lamp.value("type").toString(), lamp.value("bulbType").toString());
+        QCOMPARE(lamp.value("xy").toArray().size(), 2);
+        QCOMPARE(lamp.value("putURL").toString(),
+                 "http://10.0.0.5/api/FEDCBA9876543210FEDCBA9876543210/lights/1/state");
+        QCOMPARE(lights.at(1).toObject().value("on").toBool(), false);
+        QVERIFY(lights.at(1).toObject().value("xy").isNull());
+        QVERIFY(presets.at(1).toObject().value("hue").isNull());
+
+        const QJsonArray groups = readerSees(dataFolder() + "/groups.archive", "RZLumettaGroup");
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.at(0).toObject().value("lampArray").toArray(), (QJsonArray{"0", "2"}));
+        QCOMPARE(groups.at(0).toObject().value("hue").toObject().value("lights").toArray().size(), 3);
+    }
+
+    // The committed archives were written by this program; a change of format shows here.
+    // LUMETTA_WRITE_FIXTURES=1 writes them anew.
+    void committedArchivesStillRead() {
+        fillStoresForFixture();
+        QVERIFY(RZLumettaPresetStore::sharedStore()->save());
+        QVERIFY(RZLumettaGroupStore::sharedStore()->save());
+        const QStringList files{"presets.archive", "groups.archive"};
+        for (const QString& file : files) {
+            if (qEnvironmentVariableIsSet("LUMETTA_WRITE_FIXTURES")) {
+                QDir().mkpath(fixtures);
+                QFile::remove(fixtures + '/' + file);
+                QVERIFY(QFile::copy(dataFolder() + '/' + file, fixtures + '/' + file));
+            }
+            QCOMPARE(describeArchiveObjects(contentsOf(dataFolder() + '/' + file)),
+                     describeArchiveObjects(contentsOf(fixtures + '/' + file)));
+        }
+
+        QTemporaryDir elsewhere;
+        qputenv("XDG_DATA_HOME", elsewhere.path().toUtf8());
+        QDir().mkpath(elsewhere.path() + "/Lumetta");
+        for (const QString& file : files)
+            QVERIFY(QFile::copy(fixtures + '/' + file, elsewhere.path() + "/Lumetta/" + file));
+        resetStores();
+        verifyFixtureContent();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPresetGroupStores)
+#include "tst_presetgroupstores.moc"

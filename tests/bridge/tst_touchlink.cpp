@@ -1,0 +1,135 @@
+#include "bridge/RZHue.h"
+#include "platform/Timer.h"
+#include "sim/TouchlinkServer.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString noResponse = QStringLiteral("No response after 10 sec");
+
+struct Outcome {
+    int calls = 0;
+    bool success = false;
+    QString text;
+    qint64 atMilliseconds = -1;
+};
+
+// Starts touchlink on a fresh bridge object and records every completion call.
+std::shared_ptr<Outcome> triggerTouchlink(const QString& host, const QElapsedTimer& clock) {
+    auto outcome = std::make_shared<Outcome>();
+    RZHue::initWithHueHost(host, "0123456789ABCDEF0123456789ABCDEF")
+        ->triggerTouchlinkWithCompletion([outcome, &clock](bool success, QString text) {
+            ++outcome->calls;
+            outcome->success = success;
+            outcome->text = text;
+            outcome->atMilliseconds = clock.elapsed();
+        });
+    return outcome;
+}
+
+// Waits, on the layer's clock, until the 10-second check has certainly run.
+void waitPastOverallCheck() {
+    bool passed = false;
+    dispatchAfter(11, [&passed] { passed = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(passed, Clock::milliseconds(30));
+}
+
+} // namespace
+
+class TestTouchlink : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Clock::setSpeedFactor(20); }
+
+    void outcomes_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("text");
+
+        const QByteArray success = "[Link,Touchlink,success,NwkAddr=0x5a1e]\n";
+        const QByteArray failure = "[Link,Touchlink,failed,no lamp]\n";
+        const QByteArray both = "[Link,Touchlink,failed] [Link,Touchlink,success]\n";
+        QTest::newRow("success with further text")
+            << "127.0.0.1" << true << QList{success} << false << true << QString(success);
+        QTest::newRow("echo, then failure") << "127.0.0.1" << true << QList<QByteArray>{"[Link,Touchlink]\n", failure}
+                                            << false << false << QString(failure);
+        QTest::newRow("both markers count as success")
+            << "127.0.0.1" << true << QList{both} << false << true << QString(both);
+        QTest::newRow("line that is not UTF-8 is skipped")
+            << "127.0.0.1" << true << QList<QByteArray>{"\xff\xfe\n", success} << false << true << QString(success);
+        QTest::newRow("host with the REST port")
+            << "127.0.0.1:8080" << true << QList{success} << false << true << QString(success);
+        QTest::newRow("no listener") << "127.0.0.1" << false << QList<QByteArray>{} << false << false << noResponse;
+        QTest::newRow("only other lines")
+            << "127.0.0.1" << true << QList<QByteArray>{"[Link,Touchlink]\n"} << false << false << noResponse;
+        QTest::newRow("bridge closes") << "127.0.0.1" << true << QList<QByteArray>{} << true << false << noResponse;
+    }
+    void outcomes() {
+        QFETCH(QString, host);
+        QFETCH(bool, listening);
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(bool, closes);
+        QFETCH(bool, success);
+        QFETCH(QString, text);
+
+        TouchlinkServer bridge;
+        if (listening)
+            QVERIFY(bridge.listen());
+        bridge.setReplyLines(replies);
+        bridge.setClosesAfterCommand(closes);
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = triggerTouchlink(host, clock);
+        QCOMPARE(outcome->calls, 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(outcome->calls, 1, Clock::milliseconds(20));
+        QCOMPARE(outcome->success, success);
+        QCOMPARE(outcome->text, text);
+        if (text == noResponse)
+            QVERIFY(outcome->atMilliseconds >= Clock::milliseconds(10) - 10);
+        else
+            QVERIFY(outcome->atMilliseconds < Clock::milliseconds(10));
+        if (listening)
+            QCOMPARE(bridge.commandsReceived(), QList<QByteArray>{"[Link,Touchlink]\n"});
+        waitPastOverallCheck();
+        QCOMPARE(outcome->calls, 1);
+    }
+
+    void silentBridgeIsLeftAfterFiveSecondsAndReportedAtTen() {
+        TouchlinkServer bridge;
+        QVERIFY(bridge.listen());
+        bridge.setReplyLines({});
+        QElapsedTimer clock;
+        qint64 droppedAt = -1;
+        connect(&bridge, &TouchlinkServer::clientDisconnected, this, [&] { droppedAt = clock.elapsed(); });
+        clock.start();
+        const auto outcome = triggerTouchlink("127.0.0.1", clock);
+
+        QTRY_COMPARE_WITH_TIMEOUT(outcome->calls, 1, Clock::milliseconds(20));
+        QVERIFY(droppedAt >= Clock::milliseconds(5) - 10);
+        QVERIFY(droppedAt < outcome->atMilliseconds);
+        QCOMPARE(outcome->text, noResponse);
+        QVERIFY(outcome->atMilliseconds >= Clock::milliseconds(10) - 10);
+    }
+
+    void missingHostFailsBeforeTheCallReturns() {
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = triggerTouchlink(QString(), clock);
+        QCOMPARE(outcome->calls, 1);
+        QVERIFY(!outcome->success);
+        QVERIFY(!outcome->text.isEmpty());
+        QVERIFY(outcome->text != noResponse);
+        waitPastOverallCheck();
+        QCOMPARE(outcome->calls, 1);
+    }
+};
+
+QTEST_MAIN(TestTouchlink)
+#include "tst_touchlink.moc"

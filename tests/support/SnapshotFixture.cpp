@@ -1,0 +1,42 @@
+#include "SnapshotFixture.h"
+
+#include "bridge/RZHue.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+QJsonObject lampState(int index, bool colourless) {
+    static const char* modes[] = {"hs", "xy", "ct"};
+    QJsonObject state{{"on", index % 2 == 0}, {"bri", 10 + index}, {"reachable", true}};
+    if (colourless)
+        return state;
+    state.insert("hue", 182 * index);
+    state.insert("sat", 254 - index);
+    state.insert("xy", QJsonArray{0.3127, 0.329 + index / 1000.0});
+    state.insert("ct", 153 + index);
+    state.insert("colormode", modes[index % 3]);
+    return state;
+}
+
+} // namespace
+
+std::shared_ptr<RZHue> snapshotOfBridge(int lamps, const QString& host, const QString& username) {
+    QJsonObject lights;
+    for (int i = 0; i < lamps; ++i) {
+        const bool colourless = i == lamps - 1 && lamps > 1;
+        lights.insert(QString::number(i + 1),
+                      QJsonObject{{"name", QStringLiteral("Lamp %1").arg(i)},
+                                  {"type", colourless ? "Dimmable light" : "Extended color light"},
+                                  {"modelid", colourless ? "LWB004" : "LCT001"},
+                                  {"swversion", "66009461"},
+                                  {"state", lampState(i, colourless)}});
+    }
+    const QJsonObject document{{"config", QJsonObject{{"name", "Philips hue"}, {"swversion", "01012917"}}},
+                               {"lights", lights},
+                               {"schedules", QJsonObject{{"1", QJsonObject{{"name", "Wake up"}}}}}};
+    auto hue = RZHue::initWithHueHost(host, username);
+    hue->readFromJSONDictionary(QJsonValue(document));
+    return hue;
+}
