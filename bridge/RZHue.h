@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/RZJSONSerializable.h"
+#include "platform/AsyncSocket.h"
 #include "platform/Coding.h"
 #include "platform/KeyedUnarchiver.h"
 
@@ -13,14 +14,16 @@
 #include <memory>
 #include <optional>
 
-class AsyncSocket;
 class RZHueLight;
 class RZSchedule;
 
 // One Hue bridge reached at a host (which may carry a port, "127.0.0.1:8080") under one API
 // username. Usually made fresh for one operation: read, change lamps in the completion, write;
 // it then lives exactly as long as its running requests.
-class RZHue : public RZJSONSerializable, public Coding, public std::enable_shared_from_this<RZHue> {
+class RZHue : public RZJSONSerializable,
+              public Coding,
+              public AsyncSocketDelegate,
+              public std::enable_shared_from_this<RZHue> {
 public:
     using ReadCompletion = std::function<void(std::shared_ptr<RZHue> hue, std::optional<QString> error)>;
 
@@ -84,11 +87,18 @@ public:
     void setTouchLightCompletionBlock(TouchlinkCompletion completion) {
         touchLightCompletionBlock_ = std::move(completion);
     }
+    // Asks the bridge (port 30000 of the host) for a touchlink search. The completion runs exactly
+    // once: at once when the connection attempt is refused, otherwise later with the bridge's
+    // reply line or "No response after 10 sec".
+    void triggerTouchlinkWithCompletion(TouchlinkCompletion completion);
+    void socketDidConnectToHost(AsyncSocket* socket, const QString& host, quint16 port) override;
+    void socketDidReadData(AsyncSocket* socket, const QByteArray& data, long tag) override;
 
 private:
     void switchAllLights(bool on);
     void readLights(const QJsonValue& lights);
     void readSchedules(const QJsonValue& schedules);
+    void endTouchlink();
 
     QString username_;
     QString host_;

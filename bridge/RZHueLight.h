@@ -61,7 +61,8 @@ public:
     void setXy(std::optional<QList<double>> xy);
     void setColorTemperature(std::optional<double> colorTemperature);
 
-    // Requests; each sends the whole pending-change map.
+    // Requests; each sends the whole pending-change map, as requestBody() writes it.
+    QByteArray requestBody() const;
     void write();
     void writeAll();
     void flashRepeatedly();

@@ -24,8 +24,12 @@ private:
 
 } // namespace
 
+QByteArray RZHueLight::requestBody() const {
+    return QJsonDocument(pendingChanges_).toJson(QJsonDocument::Compact);
+}
+
 void RZHueLight::send(const QByteArray& method, const QUrl& url) {
-    const URLRequest request{url, method, QJsonDocument(pendingChanges_).toJson(QJsonDocument::Compact)};
+    const URLRequest request{url, method, requestBody()};
     const auto connection = RZJSONConnection::initWithRequest(request);
     connection->setJsonRootObject(std::make_shared<RequestReply>(shared_from_this()));
     connection->setCompletionBlock([](const RZJSONResult&, const std::optional<QString>&) {});

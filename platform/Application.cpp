@@ -4,7 +4,6 @@
 #include "platform/X11Desktop.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QtDebug>
 
 namespace {
@@ -103,7 +102,8 @@ QWidget* Application::frontmostWindow() const {
     if (m_frontmost && m_frontmost->isVisible())
         return m_frontmost;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !qobject_cast<QMenu*>(widget) && !(widget->windowType() == Qt::Popup))
+        const Qt::WindowType type = widget->windowType();
+        if (widget->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
             return widget;
     }
     return nullptr;

@@ -105,10 +105,3 @@ void Menu::closed() {
     if (m_delegate)
         m_delegate->menuDidClose(this);
 }
-
-void Menu::reinsert(MenuItem* item) {
-    const int index = indexOfItem(item);
-    QAction* after = itemAtIndex(index + 1) ? itemAtIndex(index + 1)->qAction() : nullptr;
-    m_menu->removeAction(item->qAction());
-    m_menu->insertAction(after, item->qAction());
-}

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Menu;
@@ -69,7 +70,6 @@ private:
     explicit Menu(const QString& title);
     void opened();
     void closed();
-    void reinsert(MenuItem* item);
 
     QString m_title;
     std::unique_ptr<QMenu> m_menu;

@@ -4,6 +4,7 @@
 #include "platform/Menu.h"
 
 #include <QKeySequence>
+#include <QLabel>
 
 namespace {
 
@@ -52,6 +53,7 @@ MenuItem::~MenuItem() {
 void MenuItem::setTitle(const QString& title) {
     m_title = title;
     m_qAction->setText(shownText(title));
+    updateShownWidget();
 }
 
 void MenuItem::setAction(Action action) {
@@ -72,20 +74,22 @@ void MenuItem::setKeyEquivalent(const QString& key) {
 void MenuItem::setToolTip(const QString& toolTip) {
     m_toolTip = toolTip;
     m_qAction->setToolTip(toolTip);
-    if (QWidget* widget = view())
-        widget->setToolTip(toolTip);
+    if (m_view)
+        m_view->setToolTip(toolTip);
 }
 
 void MenuItem::setImageNamed(const QString& name) {
     m_imageName = name;
     m_image = Images::image(name);
     m_qAction->setIcon(QIcon(m_image));
+    updateShownWidget();
 }
 
 void MenuItem::setImage(const QPixmap& image) {
     m_imageName.clear();
     m_image = image;
     m_qAction->setIcon(QIcon(image));
+    updateShownWidget();
 }
 
 void MenuItem::setSubmenu(std::shared_ptr<Menu> submenu) {
@@ -99,11 +103,12 @@ void MenuItem::setSubmenu(std::shared_ptr<Menu> submenu) {
 }
 
 void MenuItem::setView(QWidget* view) {
-    m_qAction->setDefaultWidget(view);
-    // A menu makes the widget of an entry when the entry is added, so an entry
-    // already in a menu is put in again.
-    if (m_menu)
-        m_menu->reinsert(this);
+    if (view == m_view)
+        return;
+    m_view = view;
+    if (view)
+        view->setToolTip(m_toolTip);
+    updateShownWidget();
     updateEnabled();
 }
 
@@ -119,5 +124,39 @@ void MenuItem::setEnabled(bool enabled) {
 }
 
 void MenuItem::updateEnabled() {
-    m_qAction->setEnabled(m_enabled && (m_perform || m_submenu || view()));
+    m_qAction->setEnabled(m_enabled && (m_perform || m_submenu || m_view));
+}
+
+// QMenu draws icons at one small size, so an image standing alone is shown as a label.
+void MenuItem::updateShownWidget() {
+    if (m_view) {
+        if (m_qAction->defaultWidget() != m_view)
+            showWidget(m_view);
+        return;
+    }
+    if (!m_title.isEmpty() || m_image.isNull()) {
+        showWidget(nullptr);
+        return;
+    }
+    auto* label = new QLabel;
+    label->setPixmap(m_image);
+    label->setContentsMargins(4, 2, 4, 2);
+    showWidget(label);
+}
+
+// The widget an entry shows is taken when the entry goes into a menu, and a
+// widget in use cannot be swapped, so an entry in a menu is taken out meanwhile.
+void MenuItem::showWidget(QWidget* widget) {
+    if (widget == m_qAction->defaultWidget())
+        return;
+    QMenu* shownIn = m_menu ? m_menu->qMenu() : nullptr;
+    QAction* next = nullptr;
+    if (shownIn) {
+        const MenuItem* following = m_menu->itemAtIndex(m_menu->indexOfItem(this) + 1);
+        next = following ? following->qAction() : nullptr;
+        shownIn->removeAction(m_qAction);
+    }
+    m_qAction->setDefaultWidget(widget);
+    if (shownIn)
+        shownIn->insertAction(next, m_qAction);
 }

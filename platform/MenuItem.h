@@ -15,7 +15,9 @@ class Menu;
 // One entry of a Menu. The action is the entry's target and selector in one
 // function; it receives the entry as sender. An entry without action, submenu or
 // view is shown disabled. Titles are shown as they stand: '&' is no mnemonic and
-// line breaks and tabs inside a title are not drawn (title() keeps them).
+// line breaks and tabs inside a title are not drawn (title() keeps them). An
+// image in an entry without title is drawn at its own size, as a bar or chart
+// would be; beside a title it is drawn as an icon.
 class MenuItem : public QObject {
     Q_OBJECT
 public:
@@ -57,7 +59,7 @@ public:
     void setSubmenu(std::shared_ptr<Menu> submenu);
 
     // The widget drawn in place of the entry; the entry owns it.
-    QWidget* view() const { return m_qAction->defaultWidget(); }
+    QWidget* view() const { return m_view; }
     void setView(QWidget* view);
 
     bool state() const { return m_state; }
@@ -75,6 +77,8 @@ public:
 private:
     friend class Menu;
     void updateEnabled();
+    void updateShownWidget();
+    void showWidget(QWidget* widget);
 
     QString m_title;
     Action m_perform;
@@ -85,6 +89,7 @@ private:
     QString m_imageName;
     QPixmap m_image;
     std::shared_ptr<Menu> m_submenu;
+    QPointer<QWidget> m_view;
     bool m_state = false;
     bool m_enabled = true;
     QPointer<Menu> m_menu;

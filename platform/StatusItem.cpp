@@ -41,7 +41,7 @@ void StatusItem::setAlternateImage(const QString& name) {
 }
 
 void StatusItem::popUpStatusItemMenu(const std::shared_ptr<Menu>& menu) {
-    if (!menu)
+    if (!menu || menu->isOpen())
         return;
     if (m_openMenu && m_openMenu != menu)
         m_openMenu->qMenu()->disconnect(this);
@@ -70,8 +70,7 @@ void StatusItem::activate(QSystemTrayIcon::ActivationReason reason) {
     if (!m_enabled || reason == QSystemTrayIcon::MiddleClick)
         return;
     if (m_menu) {
-        if (!m_menu->isOpen())
-            popUpStatusItemMenu(m_menu);
+        popUpStatusItemMenu(m_menu);
         return;
     }
     const auto& action = reason == QSystemTrayIcon::DoubleClick ? m_doubleAction : m_action;
@@ -81,6 +80,9 @@ void StatusItem::activate(QSystemTrayIcon::ActivationReason reason) {
 
 void StatusItem::showIcon() {
     const QString& name = m_highlighted && !m_alternateImage.isEmpty() ? m_alternateImage : m_image;
+    // The tray shows an item only once it has an image.
+    if (name.isEmpty())
+        return;
     m_tray->setIcon(QIcon(Images::image(name)));
     if (!m_tray->isVisible())
         m_tray->show();

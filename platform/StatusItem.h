@@ -41,7 +41,8 @@ public:
     void setMenu(std::shared_ptr<Menu> menu) { m_menu = std::move(menu); }
 
     // Opens menu under the icon (above it when the tray is at the bottom) and
-    // returns at once; the item holds the menu while it is open.
+    // returns at once; the item holds the menu while it is open. A menu that is
+    // open already stays where it is.
     void popUpStatusItemMenu(const std::shared_ptr<Menu>& menu);
 
     // A tray icon shows no text: the title is shown as the tool tip when no tool tip is set.

@@ -1,6 +1,7 @@
 #include "platform/URLConnection.h"
 
-#include <QCoreApplication>
+#include "platform/Timer.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -8,13 +9,12 @@
 
 namespace {
 
-// As a system transport gives up on a silent peer.
-constexpr int transferTimeoutMilliseconds = 60 * 1000;
+// As a system transport gives up on a silent peer; on the layer's clock, so tests can hurry it.
+constexpr double transferTimeoutSeconds = 60;
 
 QNetworkAccessManager& threadManager() {
     thread_local QNetworkAccessManager* manager = [] {
         auto* made = new QNetworkAccessManager;
-        made->setTransferTimeout(transferTimeoutMilliseconds);
         made->setAutoDeleteReplies(false);
         QObject::connect(QThread::currentThread(), &QThread::finished, made, &QObject::deleteLater);
         return made;
@@ -44,7 +44,7 @@ URLConnection::~URLConnection() {
 
 void URLConnection::start() {
     QNetworkRequest networkRequest(request_.url);
-    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    networkRequest.setTransferTimeout(Clock::milliseconds(transferTimeoutSeconds));
     reply_ = threadManager().sendCustomRequest(networkRequest, request_.method, request_.body);
     connect(reply_, &QNetworkReply::readyRead, this,
             [this] { delegate_->connectionDidReceiveData(reply_->readAll()); });

@@ -1,20 +1,20 @@
 #include "platform/Workspace.h"
 
+#include "platform/Log.h"
+
 #include <QDBusConnection>
-#include <QtDebug>
 
 Workspace& Workspace::shared() {
-    static Workspace* workspace = new Workspace;
+    static Workspace* workspace = new Workspace(QDBusConnection::systemBus());
     return *workspace;
 }
 
-Workspace::Workspace() {
-    QDBusConnection bus = QDBusConnection::systemBus();
+Workspace::Workspace(QDBusConnection bus) {
     m_listening = bus.isConnected() &&
                   bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                               "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
     if (!m_listening)
-        qInfo().noquote() << "No system bus: sleep and wake are not reported";
+        logLine(QStringLiteral("No system bus: sleep and wake are not reported"));
 }
 
 void Workspace::prepareForSleep(bool sleeping) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 
 // The desktop session's sleep and wake, as systemd-logind announces them with
@@ -8,7 +9,10 @@
 class Workspace : public QObject {
     Q_OBJECT
 public:
+    // The one the application uses, on the system bus.
     static Workspace& shared();
+    // Listens on bus for logind's announcements; tests hand it a bus of their own.
+    explicit Workspace(QDBusConnection bus);
 
     bool isListeningToSystemBus() const { return m_listening; }
 
@@ -23,6 +27,5 @@ private slots:
     void prepareForSleep(bool sleeping);
 
 private:
-    Workspace();
     bool m_listening = false;
 };

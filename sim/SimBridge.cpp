@@ -24,7 +24,7 @@ ParsedHead parseHead(const QByteArray& head) {
     for (const QByteArray& line : lines.mid(1)) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
-            parsed.contentLength = line.mid(colon + 1).trimmed().toLongLong();
+            parsed.contentLength = std::max<qsizetype>(0, line.mid(colon + 1).trimmed().toLongLong());
     }
     return parsed;
 }

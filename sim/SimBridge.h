@@ -51,9 +51,8 @@ public:
     int addLight(const QString& name, int number = 0);
     void removeLight(int number);
     void setReachable(int number, bool reachable);
-    QJsonObject light(int number) const; // the lamp's object as the full state lists it
-    void setLightState(int number, const QJsonObject& state);
-    QList<int> lightNumbers() const;
+    QJsonObject light(int number) const;                      // the lamp's object as the full state lists it
+    void setLightState(int number, const QJsonObject& state); // merged into the lamp's "state"
 
     void setBridgeName(const QString& name);
     QJsonObject schedules() const;
@@ -62,7 +61,6 @@ public:
     void addUser(const QString& username);
     QStringList users() const;
     void pressLinkButton();
-    void releaseLinkButton();
     bool linkButtonPressed() const;
     void setGeneratesUsernames(bool generates); // false: keep the proposed username, as old bridges did
     void setAutoPressLinkAfter(double seconds); // press that long after the first refused registration; < 0 never
@@ -73,6 +71,7 @@ public:
     // Faults.
     void setFault(SimFault fault);
     void setReplyDelay(int milliseconds);
+    // Every request with this method and path gets this status and body instead (garbage, HTTP errors).
     void setReplyOverride(const QString& method, const QString& path, int status, const QByteArray& body);
     void clearReplyOverrides();
 
@@ -101,10 +100,12 @@ private:
     Reply route(const SimRequest& request);
     Reply fullState(const QString& username) const;
     Reply registration(const SimRequest& request);
+    std::optional<Reply> refusedLampRequest(int number, const QString& address, const QJsonValue& body) const;
     Reply lightStateChange(int number, const QString& username, const QJsonValue& body);
     Reply lightChange(int number, const QJsonValue& body);
     Reply scheduleCreation(const QJsonValue& body);
     Reply descriptionDocument() const;
+    QJsonArray defaultNupnpEntries() const;
     QJsonObject config() const;
     static Reply json(const QJsonValue& value, int status = 200);
     static QJsonObject errorEntry(int type, const QString& address, const QString& description);

@@ -92,16 +92,19 @@ void SimBridge::setLightState(int number, const QJsonObject& state) {
     lights_.insert(number, lamp);
 }
 
-QList<int> SimBridge::lightNumbers() const {
-    return lights_.keys();
-}
-
-SimBridge::Reply SimBridge::lightStateChange(int number, const QString& username, const QJsonValue& body) {
-    const QString address = QStringLiteral("/lights/%1/state").arg(number);
+std::optional<SimBridge::Reply> SimBridge::refusedLampRequest(int number, const QString& address,
+                                                              const QJsonValue& body) const {
     if (!lights_.contains(number))
         return json(QJsonArray{errorEntry(3, address, QStringLiteral("resource, %1, not available").arg(address))});
     if (!body.isObject())
         return json(QJsonArray{errorEntry(2, address, QStringLiteral("body contains invalid json"))});
+    return std::nullopt;
+}
+
+SimBridge::Reply SimBridge::lightStateChange(int number, const QString& username, const QJsonValue& body) {
+    const QString address = QStringLiteral("/lights/%1/state").arg(number);
+    if (const auto refused = refusedLampRequest(number, address, body))
+        return *refused;
     QJsonArray entries;
     QJsonObject changed;
     const QJsonObject changes = body.toObject();
@@ -129,10 +132,8 @@ SimBridge::Reply SimBridge::lightStateChange(int number, const QString& username
 
 SimBridge::Reply SimBridge::lightChange(int number, const QJsonValue& body) {
     const QString address = QStringLiteral("/lights/%1").arg(number);
-    if (!lights_.contains(number))
-        return json(QJsonArray{errorEntry(3, address, QStringLiteral("resource, %1, not available").arg(address))});
-    if (!body.isObject())
-        return json(QJsonArray{errorEntry(2, address, QStringLiteral("body contains invalid json"))});
+    if (const auto refused = refusedLampRequest(number, address, body))
+        return *refused;
     QJsonArray entries;
     const QJsonObject changes = body.toObject();
     for (auto it = changes.begin(); it != changes.end(); ++it) {

@@ -5,9 +5,7 @@ SimBridge::Reply SimBridge::route(const SimRequest& request) {
     if (method == u"GET" && request.path == u"/description.xml")
         return descriptionDocument();
     if (method == u"GET" && request.path == u"/api/nupnp")
-        return json(nupnpEntries_ ? *nupnpEntries_
-                                  : QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("001788fffe4a5b6c")},
-                                                           {QStringLiteral("internalipaddress"), hostWithPort()}}});
+        return json(nupnpEntries_ ? *nupnpEntries_ : defaultNupnpEntries());
     if (method == u"POST" && (request.path == u"/api" || request.path == u"/api/"))
         return registration(request);
 
@@ -90,4 +88,11 @@ SimBridge::Reply SimBridge::descriptionDocument() const {
                                 "</device>\n"
                                 "</root>\n";
     return Reply{200, "text/xml", document};
+}
+
+// This bridge, reachable with its port, as the web discovery service would list it.
+QJsonArray SimBridge::defaultNupnpEntries() const {
+    return QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("001788fffe4a5b6c")},
+                                  {QStringLiteral("internalipaddress"), hostWithPort()},
+                                  {QStringLiteral("macaddress"), QStringLiteral("00:17:88:4a:5b:6c")}}};
 }

@@ -29,10 +29,6 @@ void SimBridge::pressLinkButton() {
     linkButton_.start(linkButtonMilliseconds);
 }
 
-void SimBridge::releaseLinkButton() {
-    linkButton_.stop();
-}
-
 bool SimBridge::linkButtonPressed() const {
     return linkButton_.isActive();
 }

@@ -1,5 +1,7 @@
 // lumetta-bridge-sim: a simulated Hue bridge on 127.0.0.1 for trying Lumetta without hardware.
 #include "sim/SimBridge.h"
+#include "sim/SsdpResponder.h"
+#include "sim/TouchlinkServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,7 +46,14 @@ int main(int argc, char** argv) {
         QStringLiteral("Register the username the client proposes, as old bridges did."));
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("A username the bridge already knows."),
                                         QStringLiteral("NAME"));
-    parser.addOptions({portOption, lightsOption, autoPressOption, keepProposedOption, userOption});
+    const QCommandLineOption touchlinkPortOption(QStringLiteral("touchlink-port"),
+                                                 QStringLiteral("TCP port of the touchlink line interface."),
+                                                 QStringLiteral("N"), QString::number(TouchlinkServer::defaultPort));
+    const QCommandLineOption ssdpPortOption(QStringLiteral("ssdp-port"),
+                                            QStringLiteral("UDP port that answers SSDP searches; 0 picks a free one."),
+                                            QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({portOption, lightsOption, autoPressOption, keepProposedOption, userOption, touchlinkPortOption,
+                       ssdpPortOption});
     parser.process(app);
 
     SimBridge bridge;
@@ -62,5 +71,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTextStream(stdout) << "Simulated bridge at " << bridge.hostWithPort() << Qt::endl;
+
+    // Touchlink and SSDP are extras: the bridge stays useful when their ports are taken.
+    TouchlinkServer touchlink;
+    QObject::connect(&touchlink, &TouchlinkServer::commandReceived,
+                     [](const QByteArray& line) { QTextStream(stdout) << "TOUCHLINK " << line.trimmed() << Qt::endl; });
+    if (touchlink.listen(static_cast<quint16>(parser.value(touchlinkPortOption).toUInt())))
+        QTextStream(stdout) << "Touchlink at 127.0.0.1:" << touchlink.port() << Qt::endl;
+    else
+        QTextStream(stderr) << "cannot listen for touchlink on 127.0.0.1:" << parser.value(touchlinkPortOption)
+                            << Qt::endl;
+
+    SsdpResponder ssdp;
+    ssdp.setLocation(QStringLiteral("http://%1/description.xml").arg(bridge.hostWithPort()));
+    QObject::connect(&ssdp, &SsdpResponder::searchReceived, [] { QTextStream(stdout) << "SSDP M-SEARCH" << Qt::endl; });
+    if (ssdp.listen(static_cast<quint16>(parser.value(ssdpPortOption).toUInt())))
+        QTextStream(stdout) << "SSDP responder at 127.0.0.1:" << ssdp.port() << Qt::endl;
+    else
+        QTextStream(stderr) << "cannot listen for SSDP on 127.0.0.1:" << parser.value(ssdpPortOption) << Qt::endl;
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "bridge/RZJSONConnection.h"
+#include "platform/Timer.h"
 #include "sim/SimBridge.h"
 #include "support/WaitUntil.h"
 
@@ -30,6 +31,17 @@ RZJSONCompletion recordInto(const std::shared_ptr<Outcome>& outcome) {
     };
 }
 
+// Starts and drops the reference at once, as callers do: the exchange must live on by itself.
+void startAndForget(const URLRequest& request, std::shared_ptr<RZJSONSerializable> root,
+                    const std::shared_ptr<Outcome>& outcome) {
+    auto connection = RZJSONConnection::initWithRequest(request);
+    if (root)
+        connection->setJsonRootObject(std::move(root));
+    if (outcome)
+        connection->setCompletionBlock(recordInto(outcome));
+    connection->start();
+}
+
 bool idle() {
     return waitUntil([] { return RZJSONConnection::activeConnections().isEmpty(); });
 }
@@ -39,12 +51,12 @@ bool idle() {
 class JSONConnectionTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void bodyReachesRootObject_data();
     void bodyReachesRootObject();
     void rawBodyWithoutRootObject();
     void connectionWithoutRootOrCompletionIsReleased();
-    void droppedReferenceStillCompletes();
     void completionStartingAnotherRequest();
     void transportFailures_data();
     void transportFailures();
@@ -54,6 +66,11 @@ private:
     std::unique_ptr<SimBridge> sim;
     QString base;
 };
+
+void JSONConnectionTest::initTestCase() {
+    // The transport's 60 s give-up becomes 0.3 s.
+    Clock::setSpeedFactor(200);
+}
 
 void JSONConnectionTest::init() {
     sim = std::make_unique<SimBridge>();
@@ -82,10 +99,7 @@ void JSONConnectionTest::bodyReachesRootObject() {
     sim->setReplyOverride("GET", "/reply", status, body);
     auto root = std::make_shared<RecordingRoot>();
     auto outcome = std::make_shared<Outcome>();
-    auto connection = RZJSONConnection::initWithRequest(requestFor("/reply"));
-    connection->setJsonRootObject(root);
-    connection->setCompletionBlock(recordInto(outcome));
-    connection->start();
+    startAndForget(requestFor("/reply"), root, outcome);
     QVERIFY(idle());
     QCOMPARE(root->received.size(), 1);
     QCOMPARE(root->received.first(), parsed);
@@ -97,9 +111,7 @@ void JSONConnectionTest::bodyReachesRootObject() {
 void JSONConnectionTest::rawBodyWithoutRootObject() {
     sim->setReplyOverride("GET", "/raw", 404, "not json at all");
     auto outcome = std::make_shared<Outcome>();
-    auto connection = RZJSONConnection::initWithRequest(requestFor("/raw"));
-    connection->setCompletionBlock(recordInto(outcome));
-    connection->start();
+    startAndForget(requestFor("/raw"), nullptr, outcome);
     QVERIFY(idle());
     QCOMPARE(outcome->calls, 1);
     QCOMPARE(std::get<QByteArray>(outcome->result), QByteArray("not json at all"));
@@ -116,21 +128,6 @@ void JSONConnectionTest::connectionWithoutRootOrCompletionIsReleased() {
     QVERIFY(idle());
     QVERIFY(watched.expired());
     QCOMPARE(sim->requests().size(), 1);
-}
-
-void JSONConnectionTest::droppedReferenceStillCompletes() {
-    auto root = std::make_shared<RecordingRoot>();
-    auto outcome = std::make_shared<Outcome>();
-    {
-        auto connection = RZJSONConnection::initWithRequest(requestFor("/api/nobody"));
-        connection->setJsonRootObject(root);
-        connection->setCompletionBlock(recordInto(outcome));
-        connection->start();
-    }
-    QVERIFY(idle());
-    QCOMPARE(root->received.size(), 1);
-    QVERIFY(root->received.first()->isArray());
-    QCOMPARE(outcome->calls, 1);
 }
 
 void JSONConnectionTest::completionStartingAnotherRequest() {
@@ -157,6 +154,7 @@ void JSONConnectionTest::transportFailures_data() {
     QTest::addColumn<int>("fault");
     QTest::newRow("closed mid-body") << QString() << int(SimFault::CloseMidReply);
     QTest::newRow("closed without reply") << QString() << int(SimFault::CloseAtOnce);
+    QTest::newRow("no answer until the transport gives up") << QString() << int(SimFault::Drop);
     QTest::newRow("host does not resolve") << "http://bridge.invalid/api/x" << int(SimFault::None);
     QTest::newRow("invalid URL") << QString("not a url") << int(SimFault::None);
 }
@@ -168,11 +166,7 @@ void JSONConnectionTest::transportFailures() {
     sim->setReplyOverride("GET", "/long", 200, QByteArray(R"({"padding":")") + QByteArray(4000, 'x') + "\"}");
     auto root = std::make_shared<RecordingRoot>();
     auto outcome = std::make_shared<Outcome>();
-    auto connection =
-        RZJSONConnection::initWithRequest(url.isNull() ? requestFor("/long") : URLRequest{QUrl(url), "GET", {}});
-    connection->setJsonRootObject(root);
-    connection->setCompletionBlock(recordInto(outcome));
-    connection->start();
+    startAndForget(url.isNull() ? requestFor("/long") : URLRequest{QUrl(url), "GET", {}}, root, outcome);
     QVERIFY(idle());
     QCOMPARE(outcome->calls, 1);
     QVERIFY(outcome->error);

@@ -1,3 +1,4 @@
+#include "platform/Images.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/Timer.h"
@@ -50,6 +51,7 @@ private slots:
     void clickRunsActionWithSenderAndKeepsState();
     void entryCarriesItsData();
     void namedImage();
+    void imageWithoutTitleShowsAtItsOwnSize();
     void itemsKeepOrder();
     void submenuOutlivesItsMenuWhileHeld();
     void viewIsShownAlsoWhenSetAfterAdding();
@@ -154,17 +156,38 @@ void MenuTest::entryCarriesItsData() {
 }
 
 void MenuTest::namedImage() {
-    MenuItem item("");
-    item.setImageNamed("bar");
-    QCOMPARE(item.imageName(), "bar");
-    QVERIFY(!item.image().isNull());
-    QVERIFY(!item.qAction()->icon().isNull());
+    auto menu = Menu::create();
+    MenuItem* status = menu->addItem(" Active - On");
+    status->setImageNamed("pref-connect-dot-off");
+    QCOMPARE(status->imageName(), "pref-connect-dot-off");
+    QVERIFY(!status->qAction()->icon().isNull());
+    QCOMPARE(status->qAction()->defaultWidget(), nullptr);
 
     QPixmap swatch(15, 15);
     swatch.fill(Qt::red);
-    item.setImage(swatch);
-    QVERIFY(item.imageName().isEmpty());
-    QCOMPARE(item.image().size(), QSize(15, 15));
+    status->setImage(swatch);
+    QVERIFY(status->imageName().isEmpty());
+    QCOMPARE(status->image().size(), QSize(15, 15));
+}
+
+void MenuTest::imageWithoutTitleShowsAtItsOwnSize() {
+    auto menu = Menu::create();
+    MenuItem* bar = menu->addItem("");
+    bar->setImageNamed("bar");
+    auto* label = qobject_cast<QLabel*>(bar->qAction()->defaultWidget());
+    QVERIFY(label);
+    QCOMPARE(label->pixmap().size(), Images::image("bar").size());
+    QCOMPARE(bar->view(), nullptr);
+    QVERIFY(!bar->isEnabled());
+
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+    QVERIFY(label->isVisible());
+    QVERIFY(menu->qMenu()->width() >= label->pixmap().width());
+    menu->close();
+
+    bar->setTitle("All");
+    QCOMPARE(bar->qAction()->defaultWidget(), nullptr);
 }
 
 void MenuTest::itemsKeepOrder() {
@@ -224,6 +247,15 @@ void MenuTest::viewIsShownAlsoWhenSetAfterAdding() {
     QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
     QVERIFY(before->isVisible());
     QVERIFY(after->isVisible());
+
+    // A view replaced in an open menu: the new one shows, the old one goes.
+    QPointer<QSlider> replaced = after;
+    auto* replacement = new QLabel("chart");
+    later->setView(replacement);
+    QCOMPARE(later->view(), replacement);
+    QTRY_VERIFY(replacement->isVisible());
+    QTRY_VERIFY(replaced.isNull());
+    QCOMPARE(menu->qMenu()->actions().indexOf(later->qAction()), 1);
     menu->close();
 }
 

@@ -15,6 +15,7 @@ private slots:
     void highlightShowsWhileMenuIsOpen();
     void openMenuIsKeptUntilClosed();
     void titleStandsInForMissingToolTip();
+    void iconShowsOnceItHasImage();
 };
 
 void StatusItemTest::itemWithoutMenuRunsActions_data() {
@@ -54,9 +55,12 @@ void StatusItemTest::itemWithMenuOpensItInsteadOfAction() {
     item.activate(QSystemTrayIcon::Trigger);
     QVERIFY(menu->isOpen());
     QVERIFY(!actionRan);
-    // A second click while it is open does not open it again.
+    // A second click, or a pop-up asked for while it is open, leaves it open where it is.
+    const QPoint shownAt = menu->qMenu()->pos();
     item.activate(QSystemTrayIcon::DoubleClick);
+    item.popUpStatusItemMenu(menu);
     QVERIFY(menu->isOpen());
+    QCOMPARE(menu->qMenu()->pos(), shownAt);
     menu->close();
 }
 
@@ -105,6 +109,16 @@ void StatusItemTest::titleStandsInForMissingToolTip() {
     item.setToolTip("Lumetta");
     QCOMPARE(item.trayIcon()->toolTip(), "Lumetta");
     QCOMPARE(item.title(), " Unreachable");
+}
+
+void StatusItemTest::iconShowsOnceItHasImage() {
+    QTest::failOnWarning(QRegularExpression("No Icon set|No image named"));
+    StatusItem item;
+    item.setAlternateImage("lamps_symbol-white");
+    QVERIFY(!item.trayIcon()->isVisible());
+    item.setImage("bulb");
+    QVERIFY(item.trayIcon()->isVisible());
+    QVERIFY(!item.trayIcon()->icon().isNull());
 }
 
 QTEST_MAIN(StatusItemTest)

@@ -1,0 +1,149 @@
+#include "bridge/RZHueDiscover.h"
+
+#include "bridge/RZHueNUPNP.h"
+#include "bridge/RZJSONConnection.h"
+#include "platform/DateFormatter.h"
+#include "platform/TextForm.h"
+#include "platform/Timer.h"
+#include "platform/Utf8.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+const char* const bridgeModelText = "Philips hue bridge 2012";
+
+QByteArray searchDatagram() {
+    return "M-SEARCH * HTTP/1.1\r\n"
+           "Host: 239.255.255.250:1900\r\n"
+           "Man: ssdp:discover\r\n"
+           "Mx: 3\r\n"
+           "ST: \"ssdp:all\"\r\n"
+           "\r\n";
+}
+
+// The address goes into every later bridge URL, so it must be a host (with an optional port) and
+// nothing that could add a path, a query or credentials.
+bool namesAHost(const QString& address) {
+    QUrl authority;
+    authority.setAuthority(address, QUrl::StrictMode);
+    return authority.isValid() && !authority.host().isEmpty() && authority.userInfo().isEmpty();
+}
+
+} // namespace
+
+std::shared_ptr<RZHueDiscover> RZHueDiscover::initWithDelegate(std::shared_ptr<RZHueDiscoverDelegate> delegate) {
+    return std::shared_ptr<RZHueDiscover>(new RZHueDiscover(std::move(delegate)));
+}
+
+RZHueDiscover::RZHueDiscover(std::shared_ptr<RZHueDiscoverDelegate> delegate)
+    : delegate_(std::move(delegate)), log_(std::make_shared<QString>()) {}
+
+void RZHueDiscover::discoverForDuration(int seconds, std::function<void(std::shared_ptr<QString>)> completion) {
+    settings_ = DiscoverySettings::read();
+    appendToLog(QStringLiteral("%1: Starting disovery\n"));
+    requestWebDiscovery();
+    dispatchAfter(seconds, [self = shared_from_this(), completion = std::move(completion)] {
+        completion(self->log_);
+        self->stopDiscovery();
+    });
+}
+
+void RZHueDiscover::stopDiscovery() {
+    appendToLog(QStringLiteral("%1: Discovery stopped\n"));
+    if (udpSocket_)
+        udpSocket_->close();
+    udpSocket_.reset();
+}
+
+void RZHueDiscover::requestWebDiscovery() {
+    auto record = RZHueNUPNP::init();
+    auto connection = RZJSONConnection::initWithRequest(URLRequest{settings_.webDiscoveryURL, "GET", {}});
+    connection->setJsonRootObject(record);
+    connection->setCompletionBlock(
+        [self = shared_from_this(), record](const RZJSONResult&, const std::optional<QString>& error) {
+            self->webDiscoveryAnswered(error ? nullptr : record);
+        });
+    appendToLog(QStringLiteral("%1: Making request to %2\n"), textForm(settings_.webDiscoveryURL));
+    connection->start();
+}
+
+void RZHueDiscover::webDiscoveryAnswered(const std::shared_ptr<RZHueNUPNP>& record) {
+    if (record && namesAHost(record->hueIP())) {
+        appendToLog(QStringLiteral("%1: Received Hue IP from web service: %2\n"), record->hueIP());
+        foundHue_ = true;
+        if (delegate_)
+            delegate_->foundHueAt(record->hueIP(), log_);
+        return;
+    }
+    appendToLog(QStringLiteral("%1: Received response from web service, but no IP, starting SSDP discovery\n"));
+    startSSDPDiscovery();
+}
+
+void RZHueDiscover::startSSDPDiscovery() {
+    appendToLog(QStringLiteral("%1: Starting SSDP discovery\n"));
+    udpSocket_ = createSocket();
+    if (settings_.ssdpTarget)
+        udpSocket_->sendData(searchDatagram(), settings_.ssdpTarget->host, settings_.ssdpTarget->port, 0);
+}
+
+std::unique_ptr<AsyncUdpSocket> RZHueDiscover::createSocket() {
+    auto socket = std::make_unique<AsyncUdpSocket>(this);
+    // The search works as far as it can; none of these failures is worth reporting.
+    QString ignored;
+    socket->bindToPort(0, &ignored);
+    socket->beginReceiving(&ignored);
+    socket->enableBroadcast(true, &ignored);
+    return socket;
+}
+
+void RZHueDiscover::udpSocketDidReceiveData(AsyncUdpSocket*, const QByteArray& data, const QHostAddress&, quint16) {
+    const std::optional<QString> text = decodedUtf8(data);
+    if (!text)
+        return;
+    appendToLog(QStringLiteral("%1: Received UDP data\n"));
+    static const QRegularExpression descriptionURL(QStringLiteral("http:\\/\\/(.*?)description\\.xml"));
+    const QRegularExpressionMatch match = descriptionURL.match(*text);
+    if (!match.hasMatch())
+        return;
+    appendToLog(QStringLiteral("%1: Possibly found a Hue controller, verifying...\n"));
+    searchForHueAt(QUrl(match.captured(0)));
+}
+
+void RZHueDiscover::searchForHueAt(const QUrl& url) {
+    auto connection = RZJSONConnection::initWithRequest(URLRequest{url, "GET", {}});
+    connection->setCompletionBlock(
+        [self = shared_from_this(), url](const RZJSONResult& result, const std::optional<QString>&) {
+            const QByteArray* body = std::get_if<QByteArray>(&result);
+            self->verificationAnswered(url, body ? std::optional<QByteArray>(*body) : std::nullopt);
+        });
+    appendToLog(QStringLiteral("%1: Searching for Hue controller at %2\n"), textForm(url));
+    connection->start();
+}
+
+void RZHueDiscover::verificationAnswered(const QUrl& url, const std::optional<QByteArray>& body) {
+    const std::optional<QString> text = body ? decodedUtf8(*body) : std::nullopt;
+    if (!text || !text->contains(QLatin1String(bridgeModelText))) {
+        appendToLog(QStringLiteral("%1: Host %2 is not a Hue\n"), url.host());
+        return;
+    }
+    appendToLog(QStringLiteral("%1: Found hue at %2!\n"), url.host());
+    if (delegate_ && !foundHue_) {
+        delegate_->foundHueAt(url.host(), log_);
+        foundHue_ = true;
+    }
+}
+
+QString RZHueDiscover::now() {
+    static const DateFormatter timeFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss ZZZ"));
+    return timeFormat.stringFromDate(QDateTime::currentDateTimeUtc());
+}
+
+void RZHueDiscover::appendToLog(const QString& format) {
+    log_->append(format.arg(now()));
+}
+
+void RZHueDiscover::appendToLog(const QString& format, const QString& value) {
+    log_->append(format.arg(now(), value));
+}

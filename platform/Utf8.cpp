@@ -1,0 +1,11 @@
+#include "platform/Utf8.h"
+
+#include <QStringDecoder>
+
+std::optional<QString> decodedUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}

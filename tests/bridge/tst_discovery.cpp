@@ -1,0 +1,262 @@
+#include "bridge/RZHueDiscover.h"
+#include "bridge/RZHueNUPNP.h"
+#include "platform/Timer.h"
+#include "sim/SimBridge.h"
+#include "sim/SsdpResponder.h"
+#include "support/DiscoveryEndpoints.h"
+#include "support/WaitOnClock.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+const QByteArray exactSearch = "M-SEARCH * HTTP/1.1\r\nHost: 239.255.255.250:1900\r\nMan: ssdp:discover\r\nMx: 3\r\n"
+                               "ST: \"ssdp:all\"\r\n\r\n";
+
+class FoundRecorder : public RZHueDiscoverDelegate {
+public:
+    QStringList hosts;
+    std::shared_ptr<QString> log;
+    void foundHueAt(const QString& host, const std::shared_ptr<QString>& discoveryLog) override {
+        hosts.append(host);
+        log = discoveryLog;
+    }
+};
+
+struct Completion {
+    QElapsedTimer sinceStart;
+    int calls = 0;
+    qint64 atMilliseconds = -1;
+    QString logThen;
+    std::shared_ptr<QString> log;
+};
+
+std::shared_ptr<Completion> discover(const std::shared_ptr<RZHueDiscover>& discoverer) {
+    auto completion = std::make_shared<Completion>();
+    completion->sinceStart.start();
+    discoverer->discoverForDuration(30, [completion](std::shared_ptr<QString> log) {
+        ++completion->calls;
+        completion->atMilliseconds = completion->sinceStart.elapsed();
+        completion->logThen = *log;
+        completion->log = log;
+    });
+    return completion;
+}
+
+// The log's lines without their time stamps; a line without a well-formed stamp of the last
+// minute is kept whole so that the comparison shows it.
+QStringList linesOf(const QString& log) {
+    static const QRegularExpression stamped(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) \\+0000: (.*)$"));
+    QStringList lines = log.split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        const QRegularExpressionMatch match = stamped.match(line);
+        const QDateTime at = QDateTime::fromString(match.captured(1), "yyyy-MM-dd HH:mm:ss");
+        const qint64 age = QDateTime(at.date(), at.time(), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc());
+        if (match.hasMatch() && age >= 0 && age < 60)
+            line = match.captured(2);
+    }
+    return lines;
+}
+
+QStringList sorted(QStringList lines) {
+    lines.sort();
+    return lines;
+}
+
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+QJsonObject webEntry(const QString& address) {
+    return {{"id", "001788fffe0a1b2c"}, {"internalipaddress", address}, {"macaddress", "00:17:88:0a:1b:2c"}};
+}
+
+} // namespace
+
+class TestDiscovery : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        pointDiscoveryNowhere();
+        Clock::setSpeedFactor(50);
+    }
+
+    void webRecord_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("description");
+
+        QTest::newRow("first of two bridges")
+            << QJsonDocument(QJsonArray{webEntry("192.168.1.20"), webEntry("192.168.1.21")}).toJson()
+            << "ID: 001788fffe0a1b2c\nIP: 192.168.1.20\nMAC: 00:17:88:0a:1b:2c\n";
+        QTest::newRow("entry without address") << QByteArray(R"([{"id":"x"}])") << "ID: x\nIP: (null)\nMAC: (null)\n";
+        QTest::newRow("empty list") << QByteArray("[]") << "ID: (null)\nIP: (null)\nMAC: (null)\n";
+        QTest::newRow("object instead of list")
+            << QByteArray(R"({"internalipaddress":"10.0.0.2"})") << "ID: (null)\nIP: (null)\nMAC: (null)\n";
+        QTest::newRow("list of texts") << QByteArray(R"(["10.0.0.2"])") << "ID: (null)\nIP: (null)\nMAC: (null)\n";
+    }
+    void webRecord() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, description);
+        const auto record = RZHueNUPNP::init();
+        const QJsonDocument document = QJsonDocument::fromJson(reply);
+        record->readFromJSONDictionary(document.isArray() ? QJsonValue(document.array())
+                                                          : QJsonValue(document.object()));
+        QCOMPARE(record->description(), description);
+    }
+
+    void runs_data() {
+        QTest::addColumn<QString>("webURL");
+        QTest::addColumn<QJsonArray>("webEntries");
+        QTest::addColumn<QByteArray>("webBody");
+        QTest::addColumn<QList<QByteArray>>("answers");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("hosts");
+
+        const QString web = "http://{bridge}/api/nupnp";
+        const QStringList noAddress{"Received response from web service, but no IP, starting SSDP discovery",
+                                    "Starting SSDP discovery"};
+        const auto startWith = [](const QString& url) {
+            return QStringList{"Starting disovery", "Making request to " + url};
+        };
+        const QStringList ssdp = startWith(web) + noAddress;
+        // The lines of one answer naming `location`, verified with `outcome`.
+        const auto answered = [](const QString& location, const QString& outcome) {
+            return QStringList{"Received UDP data", "Possibly found a Hue controller, verifying...",
+                               "Searching for Hue controller at " + location, outcome};
+        };
+        const QString description = "http://{bridge}/description.xml";
+        const QByteArray bridgeAnswer = SsdpResponder::answerWithLocation(description);
+        const QStringList verified = answered(description, "Found hue at 127.0.0.1!");
+        const QString media = "http://{bridge}/media/description.xml";
+        const QString unreachable = "http://127.0.0.1:{closed}/description.xml";
+        const QString notAHue = "Host 127.0.0.1 is not a Hue";
+
+        QTest::newRow("web lists two bridges")
+            << web << QJsonArray{webEntry("192.168.1.20"), webEntry("192.168.1.21")} << QByteArray()
+            << QList<QByteArray>{} << startWith(web) + QStringList{"Received Hue IP from web service: 192.168.1.20"}
+            << QStringList{"192.168.1.20"};
+        QTest::newRow("web lists none") << web << QJsonArray{} << QByteArray() << QList<QByteArray>{} << ssdp
+                                        << QStringList{};
+        QTest::newRow("web entry without address") << web << QJsonArray{QJsonObject{{"id", "001788fffe0a1b2c"}}}
+                                                   << QByteArray() << QList<QByteArray>{} << ssdp << QStringList{};
+        QTest::newRow("web address with a path") << web << QJsonArray{webEntry("10.0.0.2/api/other#")} << QByteArray()
+                                                 << QList<QByteArray>{} << ssdp << QStringList{};
+        QTest::newRow("web address with credentials") << web << QJsonArray{webEntry("me@10.0.0.2")} << QByteArray()
+                                                      << QList<QByteArray>{} << ssdp << QStringList{};
+        QTest::newRow("web reply not JSON")
+            << web << QJsonArray{} << QByteArray("<html>busy</html>") << QList<QByteArray>{} << ssdp << QStringList{};
+        QTest::newRow("web request fails")
+            << "http://127.0.0.1:{closed}/api/nupnp" << QJsonArray{} << QByteArray() << QList<QByteArray>{}
+            << startWith("http://127.0.0.1:{closed}/api/nupnp") + noAddress << QStringList{};
+        QTest::newRow("description URL with a port") << web << QJsonArray{} << QByteArray() << QList{bridgeAnswer}
+                                                     << ssdp + verified << QStringList{"127.0.0.1"};
+        QTest::newRow("three answers, one report")
+            << web << QJsonArray{} << QByteArray() << QList{bridgeAnswer, bridgeAnswer, bridgeAnswer}
+            << ssdp + verified + verified + verified << QStringList{"127.0.0.1"};
+        QTest::newRow("device that is not a bridge")
+            << web << QJsonArray{} << QByteArray() << QList{SsdpResponder::answerWithLocation(media)}
+            << ssdp + answered(media, notAHue) << QStringList{};
+        QTest::newRow("verification fails")
+            << web << QJsonArray{} << QByteArray() << QList{SsdpResponder::answerWithLocation(unreachable)}
+            << ssdp + answered(unreachable, notAHue) << QStringList{};
+        QTest::newRow("answer without description URL")
+            << web << QJsonArray{} << QByteArray()
+            << QList<QByteArray>{"HTTP/1.1 200 OK\r\nST: upnp:rootdevice\r\n\r\n"}
+            << ssdp + QStringList{"Received UDP data"} << QStringList{};
+        QTest::newRow("answer that is not UTF-8")
+            << web << QJsonArray{} << QByteArray() << QList<QByteArray>{"\xff\xfe" + bridgeAnswer} << ssdp
+            << QStringList{};
+    }
+    void runs() {
+        QFETCH(QString, webURL);
+        QFETCH(QJsonArray, webEntries);
+        QFETCH(QByteArray, webBody);
+        QFETCH(QList<QByteArray>, answers);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, hosts);
+
+        SimBridge bridge;
+        QVERIFY(bridge.listen());
+        SsdpResponder responder;
+        QVERIFY(responder.listen());
+        const QString closed = QString::number(closedPort());
+        const auto fill = [&](QString text) {
+            return text.replace("{bridge}", bridge.hostWithPort()).replace("{closed}", closed);
+        };
+        for (QString& line : lines)
+            line = fill(line);
+        for (QByteArray& answer : answers)
+            answer = fill(QString::fromLatin1(answer)).toLatin1();
+        bridge.setNupnpEntries(webEntries);
+        if (!webBody.isEmpty())
+            bridge.setReplyOverride("GET", "/api/nupnp", 200, webBody);
+        bridge.setReplyOverride("GET", "/media/description.xml", 200,
+                                "<root><modelName>Media server</modelName></root>");
+        responder.setAnswers(answers);
+        pointDiscoveryAt(fill(webURL), responder.port());
+
+        const auto delegate = std::make_shared<FoundRecorder>();
+        const auto discoverer = RZHueDiscover::initWithDelegate(delegate);
+        const auto completion = discover(discoverer);
+        QCOMPARE(completion->calls, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(completion->calls, 1, Clock::milliseconds(30) + 5000);
+
+        QVERIFY(completion->atMilliseconds >= Clock::milliseconds(30) - 10);
+        const QStringList logged = linesOf(completion->logThen);
+        QCOMPARE(logged.mid(0, 2), lines.mid(0, 2));
+        QCOMPARE(sorted(logged), sorted(lines));
+        QCOMPARE(delegate->hosts, hosts);
+        QCOMPARE(discoverer->foundHue(), !hosts.isEmpty());
+        QCOMPARE(completion->log, discoverer->log());
+        if (!hosts.isEmpty())
+            QCOMPARE(delegate->log, discoverer->log());
+        const bool searched = lines.contains("Starting SSDP discovery");
+        QCOMPARE(responder.searchesReceived(), searched ? QList{exactSearch} : QList<QByteArray>{});
+
+        QVERIFY(waitOnClock(5));
+        QCOMPARE(completion->calls, 1);
+        QCOMPARE(linesOf(*discoverer->log()), logged + QStringList{"Discovery stopped"});
+        QVERIFY(!discoverer->udpSocket());
+    }
+
+    void stoppedRunStillCompletesAtItsEnd() {
+        SimBridge bridge;
+        QVERIFY(bridge.listen());
+        bridge.setNupnpEntries({});
+        SsdpResponder responder;
+        QVERIFY(responder.listen());
+        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/api/nupnp", responder.port());
+
+        const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
+        const auto completion = discover(discoverer);
+        bool socketOpenBeforeStop = false;
+        dispatchAfter(5, [&socketOpenBeforeStop, discoverer] {
+            socketOpenBeforeStop = discoverer->udpSocket() != nullptr;
+            discoverer->stopDiscovery();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(completion->calls, 1, Clock::milliseconds(30) + 5000);
+
+        QVERIFY(socketOpenBeforeStop);
+        QVERIFY(completion->atMilliseconds >= Clock::milliseconds(30) - 10);
+        QCOMPARE(linesOf(completion->logThen).count("Discovery stopped"), 1);
+        QVERIFY(waitOnClock(5));
+        const QStringList logged = linesOf(*discoverer->log());
+        QCOMPARE(logged.count("Discovery stopped"), 2);
+        QCOMPARE(logged.last(), QString("Discovery stopped"));
+        QCOMPARE(completion->calls, 1);
+    }
+};
+
+QTEST_MAIN(TestDiscovery)
+#include "tst_discovery.moc"

@@ -1,0 +1,276 @@
+#include "bridge/RZHue.h"
+#include "bridge/RZHueLight.h"
+#include "support/BridgeFixture.h"
+#include "support/WaitUntil.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+QStringList capturedLog;
+
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    capturedLog << message;
+}
+
+using LightAction = std::function<void(RZHueLight&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(LightAction)
+
+class HueLightTest : public QObject {
+    Q_OBJECT
+private slots:
+    void requests_data();
+    void requests();
+    void writeAll_data();
+    void writeAll();
+    void writeWithoutPendingChangesSendsNothing();
+    void settersSendAtOnceWhenUpdatesAreNotHeld();
+    void replyWithErrorKeepsPendingChanges();
+    void errorLogNeverCarriesTheUsername();
+    void replyWithSuccessOnlyEmptiesPendingChanges();
+    void stopFlashingCarriesPendingSchedule();
+    void descriptionText();
+    void descriptionOfUnaddressedLamp();
+};
+
+void HueLightTest::requests_data() {
+    QTest::addColumn<LightAction>("action");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("body");
+    const QString user = "/api/0123456789ABCDEF0123456789ABCDEF";
+    QTest::newRow("brightness out of range is sent unchanged") << LightAction([](RZHueLight& l) {
+        l.setBrightness(300);
+        l.write();
+    }) << "PUT" << user + "/lights/1/state" << QJsonObject{{"bri", 300}};
+    QTest::newRow("last on/off wins") << LightAction([](RZHueLight& l) {
+        l.setOn(false);
+        l.setOn(true);
+        l.write();
+    }) << "PUT" << user + "/lights/1/state"
+                                      << QJsonObject{{"on", true}};
+    QTest::newRow("colour setters") << LightAction([](RZHueLight& l) {
+        l.setHue(65520);
+        l.setSaturation(0.5);
+        l.setXy(QList<double>{0.3, 0.4});
+        l.setColorTemperature(200);
+        l.write();
+    }) << "PUT" << user + "/lights/1/state"
+                                    << QJsonObject{
+                                           {"hue", 65520}, {"sat", 0.5}, {"xy", QJsonArray{0.3, 0.4}}, {"ct", 200}};
+    QTest::newRow("absent value removes its key") << LightAction([](RZHueLight& l) {
+        l.setHue(5);
+        l.setSaturation(7);
+        l.setHue(std::nullopt);
+        l.write();
+    }) << "PUT" << user + "/lights/1/state" << QJsonObject{{"sat", 7}};
+    QTest::newRow("transition time rides along") << LightAction([](RZHueLight& l) {
+        l.setTransitionTime(4);
+        l.setOn(true);
+        l.write();
+    }) << "PUT" << user + "/lights/1/state" << QJsonObject{{"on", true}, {"transitiontime", 4}};
+    QTest::newRow("flash") << LightAction([](RZHueLight& l) { l.flashRepeatedly(); }) << "PUT"
+                           << user + "/lights/1/state" << QJsonObject{{"alert", "lselect"}};
+    QTest::newRow("stop flashing") << LightAction([](RZHueLight& l) { l.stopFlashing(); }) << "PUT"
+                                   << user + "/lights/1/state" << QJsonObject{{"alert", "none"}};
+    QTest::newRow("rename goes to the lamp resource with pending state") << LightAction([](RZHueLight& l) {
+        l.setOn(true);
+        l.rename("Porch");
+    }) << "PUT" << user + "/lights/1" << QJsonObject{{"name", "Porch"}, {"on", true}};
+    const auto schedule = [&](bool on) {
+        return QJsonObject{
+            {"name", "Wake"},
+            {"description", "Morning"},
+            {"time", "2026-12-16T06:30:00"},
+            {"command",
+             QJsonObject{{"address", user + "/lights/1/state"}, {"method", "PUT"}, {"body", QJsonObject{{"on", on}}}}}};
+    };
+    QTest::newRow("alarm on") << LightAction(
+                                     [](RZHueLight& l) { l.setalarm("Wake", "Morning", "on", "2026-12-16T06:30:00"); })
+                              << "POST" << user + "/schedules" << schedule(true);
+    QTest::newRow("alarm off") << LightAction([](RZHueLight& l) {
+        l.setalarm("Wake", "Morning", "off", "2026-12-16T06:30:00");
+    }) << "POST" << user + "/schedules"
+                               << schedule(false);
+    QTest::newRow("alarm with any other switch text is off")
+        << LightAction([](RZHueLight& l) { l.setalarm("Wake", "Morning", "ON", "2026-12-16T06:30:00"); }) << "POST"
+        << user + "/schedules" << schedule(false);
+}
+
+void HueLightTest::requests() {
+    QFETCH(LightAction, action);
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, body);
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    QVERIFY(light);
+    bridge.sim.clearRequests();
+    action(*light);
+    QVERIFY(bridge.waitForRequests(1));
+    QCOMPARE(bridge.sim.requests().size(), 1);
+    QCOMPARE(bridge.lastRequest().method, method);
+    QCOMPARE(bridge.lastRequest().path, path);
+    QCOMPARE(bridge.lastRequest().body, QJsonValue(body));
+}
+
+void HueLightTest::writeAll_data() {
+    QTest::addColumn<QJsonObject>("state");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::newRow("off sends only on") << QJsonObject{{"on", false}} << QJsonObject{{"on", false}};
+    QTest::newRow("colour temperature mode") << QJsonObject{{"on", true}, {"colormode", "ct"}}
+                                             << QJsonObject{{"on", true}, {"bri", 254}, {"hue", 8418}, {"ct", 366}};
+    QTest::newRow("hue and saturation mode") << QJsonObject{{"on", true}, {"colormode", "hs"}}
+                                             << QJsonObject{{"on", true}, {"bri", 254}, {"hue", 8418}, {"sat", 140}};
+    QTest::newRow("xy mode") << QJsonObject{{"on", true}, {"colormode", "xy"}}
+                             << QJsonObject{
+                                    {"on", true}, {"bri", 254}, {"hue", 8418}, {"xy", QJsonArray{0.4573, 0.41}}};
+    QTest::newRow("lamp without colour") << QJsonObject{{"on", true},
+                                                        {"colormode", QJsonValue::Null},
+                                                        {"hue", QJsonValue::Null}}
+                                         << QJsonObject{{"on", true}, {"bri", 254}};
+}
+
+void HueLightTest::writeAll() {
+    QFETCH(QJsonObject, state);
+    QFETCH(QJsonObject, body);
+    BridgeFixture bridge;
+    bridge.sim.setLightState(1, state);
+    const auto light = bridge.readLight();
+    QVERIFY(light);
+    bridge.sim.clearRequests();
+    light->writeAll();
+    QVERIFY(bridge.waitForRequests(1));
+    QCOMPARE(bridge.lastRequest().body, QJsonValue(body));
+}
+
+void HueLightTest::writeWithoutPendingChangesSendsNothing() {
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    bridge.sim.clearRequests();
+    light->setTransitionTime(10);
+    light->write();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QVERIFY(bridge.sim.requests().isEmpty());
+    QVERIFY(light->pendingChanges().isEmpty());
+}
+
+void HueLightTest::settersSendAtOnceWhenUpdatesAreNotHeld() {
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    QVERIFY(light->holdUpdates());
+    bridge.sim.clearRequests();
+    light->setHoldUpdates(false);
+    light->setBrightness(10);
+    QVERIFY(bridge.waitForRequests(1));
+    QCOMPARE(bridge.lastRequest().body, QJsonValue(QJsonObject{{"bri", 10}}));
+}
+
+void HueLightTest::replyWithErrorKeepsPendingChanges() {
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    capturedLog.clear();
+    const auto previous = qInstallMessageHandler(captureLog);
+    light->setOn(true);
+    light->setBrightness(300);
+    light->setHue(100);
+    light->write();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    qInstallMessageHandler(previous);
+    QVERIFY(!light->writeSuccess());
+    QCOMPARE(light->pendingChanges(), (QJsonObject{{"on", true}, {"bri", 300}, {"hue", 100}}));
+    QCOMPARE(light->writeMessage(),
+             QStringLiteral("{\n    address = \"/lights/1/state/bri\";\n    description = \"invalid "
+                            "value, 300, for parameter, bri\";\n    type = 7;\n}\n"));
+    QCOMPARE(capturedLog, QStringList{"Error writing values!\n" + light->writeMessage()});
+    QCOMPARE(light->name(), QStringLiteral("Lamp 1"));
+}
+
+void HueLightTest::errorLogNeverCarriesTheUsername() {
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    const QString path = "/api/" + bridge.username + "/lights/1/state";
+    bridge.sim.setReplyOverride("PUT", path, 200, R"([{"error":{"type":3,"address":")" + path.toUtf8() + R"("}}])");
+    capturedLog.clear();
+    const auto previous = qInstallMessageHandler(captureLog);
+    light->setOn(true);
+    light->write();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    qInstallMessageHandler(previous);
+    QCOMPARE(capturedLog.size(), 1);
+    QVERIFY(capturedLog.first().startsWith("Error writing values!\n"));
+    QVERIFY(!capturedLog.first().contains(bridge.username));
+    QVERIFY(light->writeMessage().contains(bridge.username));
+}
+
+void HueLightTest::replyWithSuccessOnlyEmptiesPendingChanges() {
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    light->setOn(true);
+    light->flashRepeatedly();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QVERIFY(light->writeSuccess());
+    QVERIFY(light->pendingChanges().isEmpty());
+    QCOMPARE(light->writeMessage(), QString(""));
+    QCOMPARE(bridge.sim.light(1)["state"].toObject()["alert"], QJsonValue("lselect"));
+}
+
+void HueLightTest::stopFlashingCarriesPendingSchedule() {
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    bridge.sim.clearRequests();
+    bridge.sim.setReplyDelay(100);
+    light->setalarm("Wake", "Morning", "on", "2026-12-16T06:30:00");
+    light->stopFlashing();
+    QVERIFY(bridge.waitForRequests(2));
+    const QJsonObject body = bridge.lastRequest().body.toObject();
+    QCOMPARE(bridge.lastRequest().path, QStringLiteral("/api/0123456789ABCDEF0123456789ABCDEF/lights/1/state"));
+    QCOMPARE(body.keys(), (QStringList{"alert", "command", "description", "name", "time"}));
+    QCOMPARE(body["alert"], QJsonValue("none"));
+}
+
+void HueLightTest::descriptionText() {
+    BridgeFixture bridge;
+    bridge.sim.setLightState(1, QJsonObject{{"on", true}, {"hue", QJsonValue::Null}, {"colormode", "xy"}});
+    const auto light = bridge.readLight();
+    QVERIFY(light);
+    const QString url = "http://" + bridge.sim.hostWithPort() + "/api/0123456789ABCDEF0123456789ABCDEF/lights/1";
+    QCOMPARE(light->description(), "Light Name: Lamp 1\n"
+                                   "\tgetURL: " +
+                                       url +
+                                       "\n"
+                                       "\tputURL: " +
+                                       url +
+                                       "/state\n"
+                                       "\tNumber: 1\n"
+                                       "\tType: Extended color light\n"
+                                       "\tVersion: 66009461\n"
+                                       "\tModel ID: LCT001\n"
+                                       "\tOn: True\n"
+                                       "\tBrightness: 254\n"
+                                       "\tColor Mode: xy\n"
+                                       "\tHue: (null)\n"
+                                       "\tReachable: True\n"
+                                       "\tSaturation: 140\n"
+                                       "\tColor Temperature: 366\n"
+                                       "\txy: (\n    0.4573,\n    0.41\n)\n"
+                                       "\tPending changes: {\n}\n");
+}
+
+void HueLightTest::descriptionOfUnaddressedLamp() {
+    const auto light = RZHueLight::init();
+    light->setOn(false);
+    light->setBrightness(12.5);
+    QVERIFY(
+        light->description().startsWith("Light Name: (null)\n\tgetURL: (null)\n\tputURL: (null)\n\tNumber: (null)\n"));
+    QVERIFY(light->description().endsWith("\tReachable: False\n\tSaturation: (null)\n\tColor Temperature: (null)\n"
+                                          "\txy: (null)\n\tPending changes: {\n    bri = 12.5;\n    on = 0;\n}\n"));
+}
+
+QTEST_GUILESS_MAIN(HueLightTest)
+#include "tst_huelight.moc"

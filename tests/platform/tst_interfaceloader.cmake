@@ -1,0 +1,2 @@
+# Fixture interface files, compiled into this test only.
+target_sources(${name} PRIVATE ${dir}/fixtures/interfaceloader.qrc)

@@ -1,0 +1,89 @@
+#include "platform/InterfaceLoader.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class InterfaceLoaderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void outletsAndWindowsByName();
+    void missingOutletNamesFileOutletAndClass_data();
+    void missingOutletNamesFileOutletAndClass();
+    void unusableFileIsAnError_data();
+    void unusableFileIsAnError();
+    void mainInterfaceHasItsWindow();
+};
+
+void InterfaceLoaderTest::outletsAndWindowsByName() {
+    InterfaceLoader loader("LoaderFixture");
+    std::unique_ptr<QWidget> root(loader.load());
+    QVERIFY(root);
+    QCOMPARE(loader.outlet<QWidget>("preferences"), root.get());
+    QCOMPARE(loader.outlet<QLabel>("hostLabel")->text(), "None");
+
+    auto* sheet = loader.outlet<QDialog>("sheet");
+    QVERIFY(sheet && sheet->isWindow());
+    QCOMPARE(sheet->parentWidget(), root.get());
+    QVERIFY(loader.outlet<QPushButton>("saveButton"));
+
+    // Marked as a window of its own: a separate window that the root still owns.
+    auto* logWindow = loader.outlet<QWidget>("logWindow");
+    QVERIFY(logWindow && logWindow->isWindow());
+    QCOMPARE(logWindow->parentWidget(), root.get());
+    QVERIFY(loader.outlet<QPlainTextEdit>("logText"));
+    QVERIFY(!loader.hasErrors());
+}
+
+void InterfaceLoaderTest::missingOutletNamesFileOutletAndClass_data() {
+    QTest::addColumn<QString>("outlet");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("absent") << "discoverySheet"
+                            << "LoaderFixture.ui: no outlet 'discoverySheet' of class QLabel";
+    QTest::newRow("other class") << "saveButton"
+                                 << "LoaderFixture.ui: no outlet 'saveButton' of class QLabel";
+}
+
+void InterfaceLoaderTest::missingOutletNamesFileOutletAndClass() {
+    QFETCH(QString, outlet);
+    QFETCH(QString, error);
+    InterfaceLoader loader("LoaderFixture");
+    std::unique_ptr<QWidget> root(loader.load());
+    QTest::ignoreMessage(QtWarningMsg, error.toUtf8());
+    QCOMPARE(loader.outlet<QLabel>(outlet), nullptr);
+    QCOMPARE(loader.errors(), QStringList{error});
+}
+
+void InterfaceLoaderTest::unusableFileIsAnError_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("errorStart");
+    QTest::newRow("missing") << "NoSuchInterface"
+                             << "NoSuchInterface.ui: no such interface file";
+    QTest::newRow("not an interface file") << "Broken"
+                                           << "Broken.ui: cannot be loaded";
+}
+
+void InterfaceLoaderTest::unusableFileIsAnError() {
+    QFETCH(QString, name);
+    QFETCH(QString, errorStart);
+    InterfaceLoader loader(name);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(errorStart)));
+    QCOMPARE(loader.load(), nullptr);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no outlet 'window'"));
+    QCOMPARE(loader.outlet<QWidget>("window"), nullptr);
+    QCOMPARE(loader.errors().size(), 2);
+    QVERIFY(loader.errors().first().startsWith(errorStart));
+}
+
+void InterfaceLoaderTest::mainInterfaceHasItsWindow() {
+    InterfaceLoader loader("MainMenu");
+    std::unique_ptr<QWidget> root(loader.load());
+    auto* window = loader.outlet<QWidget>("window");
+    QVERIFY(window && window->isWindow());
+    QCOMPARE(window->windowTitle(), "Lumetta");
+}
+
+QTEST_MAIN(InterfaceLoaderTest)
+#include "tst_interfaceloader.moc"
