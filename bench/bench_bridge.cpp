@@ -59,7 +59,8 @@ void readOnce(const QString& host) {
 QByteArray fullStateDocument(const QString& host) {
     QEventLoop loop;
     QByteArray document;
-    const auto connection = RZJSONConnection::initWithRequest(URLRequest{QUrl("http://" + host + "/api/" + username)});
+    const auto connection =
+        RZJSONConnection::initWithRequest(URLRequest{QUrl("http://" + host + "/api/" + username), "GET", {}});
     connection->setCompletionBlock([&](const RZJSONResult& result, const std::optional<QString>&) {
         if (const auto* body = std::get_if<QByteArray>(&result))
             document = *body;

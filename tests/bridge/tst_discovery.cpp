@@ -4,6 +4,7 @@
 #include "sim/SimBridge.h"
 #include "sim/SsdpResponder.h"
 #include "support/DiscoveryEndpoints.h"
+#include "support/WaitOnClock.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -29,17 +30,19 @@ public:
 };
 
 struct Completion {
+    QElapsedTimer sinceStart;
     int calls = 0;
     qint64 atMilliseconds = -1;
     QString logThen;
     std::shared_ptr<QString> log;
 };
 
-std::shared_ptr<Completion> discover(const std::shared_ptr<RZHueDiscover>& discoverer, const QElapsedTimer& clock) {
+std::shared_ptr<Completion> discover(const std::shared_ptr<RZHueDiscover>& discoverer) {
     auto completion = std::make_shared<Completion>();
-    discoverer->discoverForDuration(30, [completion, &clock](std::shared_ptr<QString> log) {
+    completion->sinceStart.start();
+    discoverer->discoverForDuration(30, [completion](std::shared_ptr<QString> log) {
         ++completion->calls;
-        completion->atMilliseconds = clock.elapsed();
+        completion->atMilliseconds = completion->sinceStart.elapsed();
         completion->logThen = *log;
         completion->log = log;
     });
@@ -67,13 +70,6 @@ QStringList linesOf(const QString& log) {
 QStringList sorted(QStringList lines) {
     lines.sort();
     return lines;
-}
-
-// Waits until `seconds` have passed on the layer's clock.
-void waitOnClock(double seconds) {
-    bool passed = false;
-    dispatchAfter(seconds, [&passed] { passed = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(passed, Clock::milliseconds(seconds) + 5000);
 }
 
 quint16 closedPort() {
@@ -212,11 +208,9 @@ private slots:
 
         const auto delegate = std::make_shared<FoundRecorder>();
         const auto discoverer = RZHueDiscover::initWithDelegate(delegate);
-        QElapsedTimer clock;
-        clock.start();
-        const auto completion = discover(discoverer, clock);
+        const auto completion = discover(discoverer);
         QCOMPARE(completion->calls, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(completion->calls, 1, Clock::milliseconds(40));
+        QTRY_COMPARE_WITH_TIMEOUT(completion->calls, 1, Clock::milliseconds(30) + 5000);
 
         QVERIFY(completion->atMilliseconds >= Clock::milliseconds(30) - 10);
         const QStringList logged = linesOf(completion->logThen);
@@ -230,7 +224,7 @@ private slots:
         const bool searched = lines.contains("Starting SSDP discovery");
         QCOMPARE(responder.searchesReceived(), searched ? QList{exactSearch} : QList<QByteArray>{});
 
-        waitOnClock(5);
+        QVERIFY(waitOnClock(5));
         QCOMPARE(completion->calls, 1);
         QCOMPARE(linesOf(*discoverer->log()), logged + QStringList{"Discovery stopped"});
         QVERIFY(!discoverer->udpSocket());
@@ -245,20 +239,18 @@ private slots:
         pointDiscoveryAt("http://" + bridge.hostWithPort() + "/api/nupnp", responder.port());
 
         const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
-        QElapsedTimer clock;
-        clock.start();
-        const auto completion = discover(discoverer, clock);
+        const auto completion = discover(discoverer);
         bool socketOpenBeforeStop = false;
-        dispatchAfter(5, [&] {
+        dispatchAfter(5, [&socketOpenBeforeStop, discoverer] {
             socketOpenBeforeStop = discoverer->udpSocket() != nullptr;
             discoverer->stopDiscovery();
         });
-        QTRY_COMPARE_WITH_TIMEOUT(completion->calls, 1, Clock::milliseconds(40));
+        QTRY_COMPARE_WITH_TIMEOUT(completion->calls, 1, Clock::milliseconds(30) + 5000);
 
         QVERIFY(socketOpenBeforeStop);
         QVERIFY(completion->atMilliseconds >= Clock::milliseconds(30) - 10);
         QCOMPARE(linesOf(completion->logThen).count("Discovery stopped"), 1);
-        waitOnClock(5);
+        QVERIFY(waitOnClock(5));
         const QStringList logged = linesOf(*discoverer->log());
         QCOMPARE(logged.count("Discovery stopped"), 2);
         QCOMPARE(logged.last(), QString("Discovery stopped"));

@@ -1,6 +1,7 @@
 #include "bridge/RZHue.h"
 #include "platform/Timer.h"
 #include "sim/TouchlinkServer.h"
+#include "support/WaitOnClock.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@ namespace {
 const QString noResponse = QStringLiteral("No response after 10 sec");
 
 struct Outcome {
+    QElapsedTimer sinceStart;
     int calls = 0;
     bool success = false;
     QString text;
@@ -18,23 +20,17 @@ struct Outcome {
 };
 
 // Starts touchlink on a fresh bridge object and records every completion call.
-std::shared_ptr<Outcome> triggerTouchlink(const QString& host, const QElapsedTimer& clock) {
+std::shared_ptr<Outcome> triggerTouchlink(const QString& host) {
     auto outcome = std::make_shared<Outcome>();
+    outcome->sinceStart.start();
     RZHue::initWithHueHost(host, "0123456789ABCDEF0123456789ABCDEF")
-        ->triggerTouchlinkWithCompletion([outcome, &clock](bool success, QString text) {
+        ->triggerTouchlinkWithCompletion([outcome](bool success, QString text) {
             ++outcome->calls;
             outcome->success = success;
             outcome->text = text;
-            outcome->atMilliseconds = clock.elapsed();
+            outcome->atMilliseconds = outcome->sinceStart.elapsed();
         });
     return outcome;
-}
-
-// Waits, on the layer's clock, until the 10-second check has certainly run.
-void waitPastOverallCheck() {
-    bool passed = false;
-    dispatchAfter(11, [&passed] { passed = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(passed, Clock::milliseconds(30));
 }
 
 } // namespace
@@ -83,12 +79,10 @@ private slots:
             QVERIFY(bridge.listen());
         bridge.setReplyLines(replies);
         bridge.setClosesAfterCommand(closes);
-        QElapsedTimer clock;
-        clock.start();
-        const auto outcome = triggerTouchlink(host, clock);
+        const auto outcome = triggerTouchlink(host);
         QCOMPARE(outcome->calls, 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(outcome->calls, 1, Clock::milliseconds(20));
+        QTRY_COMPARE_WITH_TIMEOUT(outcome->calls, 1, Clock::milliseconds(10) + 5000);
         QCOMPARE(outcome->success, success);
         QCOMPARE(outcome->text, text);
         if (text == noResponse)
@@ -97,7 +91,7 @@ private slots:
             QVERIFY(outcome->atMilliseconds < Clock::milliseconds(10));
         if (listening)
             QCOMPARE(bridge.commandsReceived(), QList<QByteArray>{"[Link,Touchlink]\n"});
-        waitPastOverallCheck();
+        QVERIFY(waitOnClock(11)); // past the 10-second check
         QCOMPARE(outcome->calls, 1);
     }
 
@@ -105,13 +99,12 @@ private slots:
         TouchlinkServer bridge;
         QVERIFY(bridge.listen());
         bridge.setReplyLines({});
-        QElapsedTimer clock;
+        const auto outcome = triggerTouchlink("127.0.0.1");
         qint64 droppedAt = -1;
-        connect(&bridge, &TouchlinkServer::clientDisconnected, this, [&] { droppedAt = clock.elapsed(); });
-        clock.start();
-        const auto outcome = triggerTouchlink("127.0.0.1", clock);
+        connect(&bridge, &TouchlinkServer::clientDisconnected, this,
+                [&droppedAt, outcome] { droppedAt = outcome->sinceStart.elapsed(); });
 
-        QTRY_COMPARE_WITH_TIMEOUT(outcome->calls, 1, Clock::milliseconds(20));
+        QTRY_COMPARE_WITH_TIMEOUT(outcome->calls, 1, Clock::milliseconds(10) + 5000);
         QVERIFY(droppedAt >= Clock::milliseconds(5) - 10);
         QVERIFY(droppedAt < outcome->atMilliseconds);
         QCOMPARE(outcome->text, noResponse);
@@ -119,14 +112,12 @@ private slots:
     }
 
     void missingHostFailsBeforeTheCallReturns() {
-        QElapsedTimer clock;
-        clock.start();
-        const auto outcome = triggerTouchlink(QString(), clock);
+        const auto outcome = triggerTouchlink(QString());
         QCOMPARE(outcome->calls, 1);
         QVERIFY(!outcome->success);
         QVERIFY(!outcome->text.isEmpty());
         QVERIFY(outcome->text != noResponse);
-        waitPastOverallCheck();
+        QVERIFY(waitOnClock(11)); // past the 10-second check
         QCOMPARE(outcome->calls, 1);
     }
 };

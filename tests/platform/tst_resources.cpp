@@ -16,6 +16,7 @@ private slots:
     void namedImagesLoad_data();
     void namedImagesLoad();
     void missingImageIsNull();
+    void doubleResolutionImageIsHalfSizeInPoints();
     void mainInterfaceFileIsCompiledIn();
     void hueSaturationChartHasHueAcrossSaturationUp_data();
     void hueSaturationChartHasHueAcrossSaturationUp();
@@ -43,6 +44,13 @@ void ResourcesTest::missingImageIsNull() {
     QTest::ignoreMessage(QtWarningMsg, "No image named no-such-image");
     QVERIFY(Images::image("no-such-image").isNull());
     QVERIFY(Images::resourcePath("").isEmpty());
+}
+
+void ResourcesTest::doubleResolutionImageIsHalfSizeInPoints() {
+    const QPixmap marker = Images::image("color-picker@2x.png");
+    QCOMPARE(marker.devicePixelRatio(), 2.0);
+    QCOMPARE(marker.deviceIndependentSize(), QSizeF(marker.size()) / 2);
+    QCOMPARE(Images::image("color-hs.tiff").devicePixelRatio(), 1.0);
 }
 
 void ResourcesTest::mainInterfaceFileIsCompiledIn() {

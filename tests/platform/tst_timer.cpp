@@ -59,12 +59,13 @@ private slots:
         QTest::qWait(10);
         QCOMPARE(fired > 0, firesWhileOpen);
 
-        const int beforeClose = fired;
         MenuTracking::end();
         if (!firesWhileOpen) {
-            // Ticks missed while the menu was open come as one, right after it closes.
-            QTRY_COMPARE(fired, 1);
-            QCOMPARE(beforeClose, 0);
+            // Ticks missed while the menu was open come as one, right after it closes. Only posted
+            // events run here, no timer ticks, so the count is exact.
+            QCOMPARE(fired, 0);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(fired, 1);
         }
         timer->invalidate();
     }

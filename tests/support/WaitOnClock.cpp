@@ -1,0 +1,13 @@
+#include "WaitOnClock.h"
+
+#include "WaitUntil.h"
+#include "platform/Timer.h"
+
+#include <memory>
+
+bool waitOnClock(double seconds) {
+    // Shared, so that a span that outlives a failed wait does not write to a dead frame.
+    const auto passed = std::make_shared<bool>(false);
+    dispatchAfter(seconds, [passed] { *passed = true; });
+    return waitUntil([passed] { return *passed; }, Clock::milliseconds(seconds) + 5000);
+}
