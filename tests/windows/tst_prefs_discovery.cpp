@@ -1,6 +1,7 @@
 // The preferences' discovery sheet against simulated bridges on loopback: finding, press-link
 // registration, the end of the search time, Save, Cancel and the log window.
 #include "app/SettingsKeys.h"
+#include "bridge/RZJSONConnection.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "sim/SimBridge.h"
@@ -229,6 +230,7 @@ void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
     QVERIFY2(registrations(*m_bridge) >= 20 && registrations(*m_bridge) <= 30,
              qPrintable(QString::number(registrations(*m_bridge))));
 
+    QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
     const auto requestsAtEnd = m_bridge->requests().size();
     QTest::qWait(Clock::milliseconds(3.0));
     QCOMPARE(m_bridge->requests().size(), requestsAtEnd);
@@ -264,6 +266,8 @@ void TestPrefsDiscovery::cancelStopsAttempts() {
     QVERIFY(!m_pvc->discoverySheet()->isVisible());
     QVERIFY(!m_pvc->timer()->isValid());
     QVERIFY(!m_pvc->dhd());
+    // What was sent before the cancel may still be on its way.
+    QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
     const int registrationsAtCancel = registrations(*m_bridge);
     QTest::qWait(Clock::milliseconds(3.0));
     QCOMPARE(registrations(*m_bridge), registrationsAtCancel);
