@@ -69,6 +69,7 @@ private:
     std::shared_ptr<Menu> m_statusBarMenu;
     std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
 
+    // Working state of the lamp entries of the menu and of the random colour and preset loop modes.
     std::shared_ptr<Timer> m_timer;
     MenuItem* m_itemImage = nullptr;
     MenuItem* m_itemImageBroken = nullptr;
