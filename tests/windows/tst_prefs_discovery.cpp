@@ -68,6 +68,7 @@ private slots:
     void neverAcceptedEndsInFailure();
     void noBridge_data();
     void noBridge();
+    void cancelStopsAttempts_data();
     void cancelStopsAttempts();
     void anotherReportKeepsOneRetryTimer();
     void cancelledRunDoesNotEndItsSuccessor();
@@ -257,11 +258,21 @@ void TestPrefsDiscovery::noBridge() {
     QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), QStringLiteral("None"));
 }
 
+void TestPrefsDiscovery::cancelStopsAttempts_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Cancel button") << true;
+    QTest::newRow("sheet closed by the window manager or Escape") << false;
+}
+
 void TestPrefsDiscovery::cancelStopsAttempts() {
+    QFETCH(bool, byButton);
     openSheetOnAnnouncedBridge();
     QTRY_COMPARE(status(), QStringLiteral("Press Button On Hue and Release it!"));
 
-    m_pvc->discoverySheet()->findChild<QPushButton*>(QStringLiteral("discoveryCancelButton"))->click();
+    if (byButton)
+        m_pvc->discoverySheet()->findChild<QPushButton*>(QStringLiteral("discoveryCancelButton"))->click();
+    else
+        m_pvc->discoverySheet()->reject();
 
     QVERIFY(!m_pvc->discoverySheet()->isVisible());
     QVERIFY(!m_pvc->timer()->isValid());
