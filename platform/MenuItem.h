@@ -35,7 +35,7 @@ public:
     // Runs the action as a click on the entry would.
     void performAction();
 
-    // One character; an upper-case letter includes Shift, as on the platform's menus.
+    // One character, used with Ctrl; an upper-case letter adds Shift.
     QString keyEquivalent() const { return m_keyEquivalent; }
     void setKeyEquivalent(const QString& key);
 

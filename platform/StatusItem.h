@@ -9,10 +9,11 @@
 
 class Menu;
 
-// The application's item in the desktop's tray. As on the platform's status bar,
-// an item with a menu opens that menu when clicked (it pops up our own QMenu
-// under the icon, never a context menu the desktop would draw itself); an item
-// without menu runs its action on a click and its double action on a double click.
+// The application's item in the desktop's tray. An item with a menu opens that
+// menu when clicked, and its action does not run (it pops up our own QMenu under
+// the icon, never a context menu the desktop would draw itself, which would drop
+// the sliders and charts inside entries); an item without menu runs its action
+// on a click and its double action on a double click.
 // With highlight mode on, the alternate image shows while the item's menu is open.
 class StatusItem : public QObject {
     Q_OBJECT

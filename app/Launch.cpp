@@ -1,0 +1,84 @@
+// The launch sequence and the first run.
+#include "app/RZLumettaAppDelegate.h"
+
+#include "app/SettingsKeys.h"
+#include "bridge/RZHue.h"
+#include "platform/Application.h"
+#include "platform/StatusItem.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include <QWidget>
+
+namespace {
+constexpr double newsPollSeconds = 60.0;
+}
+
+RZLumettaAppDelegate::RZLumettaAppDelegate() = default;
+
+RZLumettaAppDelegate::~RZLumettaAppDelegate() = default;
+
+void RZLumettaAppDelegate::applicationDidFinishLaunching() {
+    createStatusItem();
+    copyBridgeSettingsIntoSuite();
+    m_statusItem->setHighlightMode(true);
+    m_randomizing = false;
+    m_loopmode = false;
+    startNewsPolls();
+    pingTimerDidFire();
+    Application::orderFront(m_window);
+    Application::shared().activateIgnoringOtherApps(true);
+    fileNotifications();
+    m_pvc = RZLumettaPrefsViewController::init();
+    m_pvc->setStatusItem(m_statusItem.get());
+    m_pvc->setDelegate(this);
+    showPreferencesOnFirstRun();
+}
+
+void RZLumettaAppDelegate::createStatusItem() {
+    m_statusItem = std::make_unique<StatusItem>();
+    m_statusItem->setImage(QStringLiteral("lamps_symbol"));
+    m_statusItem->setAlternateImage(QStringLiteral("lamps_symbol-white"));
+    m_statusItem->setEnabled(true);
+    m_statusItem->setAction([this] { toggleMenu(); });
+    m_statusItem->setDoubleAction([this] { toggleMenu(); });
+}
+
+// The suite keeps a copy for other programs; an absent value removes the copy.
+void RZLumettaAppDelegate::copyBridgeSettingsIntoSuite() {
+    auto& standard = UserDefaults::standardUserDefaults();
+    auto& suite = UserDefaults::suiteNamed(LumettaMirrorSuiteName);
+    suite.setObject(standard.objectForKey(LumettaHostPrefKey), LumettaHostPrefKey);
+    suite.setObject(standard.objectForKey(LumettaAPIUsernamePrefKey), LumettaAPIUsernamePrefKey);
+    standard.synchronize();
+    suite.synchronize();
+}
+
+void RZLumettaAppDelegate::startNewsPolls() {
+    timerFireMethod();
+    timerfacebook();
+    // The run loop alone keeps these timers; they never stop.
+    QPointer<RZLumettaAppDelegate> self(this);
+    Timer::scheduledTimer(newsPollSeconds, true, RunLoopMode::Common, [self] {
+        if (self)
+            self->timerFireMethod();
+    });
+    Timer::scheduledTimer(newsPollSeconds, true, RunLoopMode::Common, [self] {
+        if (self)
+            self->timerfacebook();
+    });
+}
+
+// Without a stored username and host the bridge still has to be found and paired with; a fresh
+// username replaces any stored one, and discovery starts once the preferences are on screen.
+void RZLumettaAppDelegate::showPreferencesOnFirstRun() {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    if (defaults.objectForKey(LumettaAPIUsernamePrefKey).isValid() &&
+        defaults.objectForKey(LumettaHostPrefKey).isValid())
+        return;
+    m_pvc->setFirstRun(true);
+    defaults.setObject(RZHue::generateUsername(), LumettaAPIUsernamePrefKey);
+    defaults.synchronize();
+    Application::orderFront(m_pvc->view()->window());
+}

@@ -1,0 +1,185 @@
+// Launch of the tray application: the copy into the second domain, the first-run test with its
+// new username, the preferences and the discovery that follows.
+#include "app/RZLumettaAppDelegate.h"
+#include "app/SettingsKeys.h"
+#include "platform/Menu.h"
+#include "platform/MenuItem.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+#include "support/IsolatedSettings.h"
+#include "support/LoopbackDiscovery.h"
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+const QString storedUsername = QStringLiteral("FEDCBA9876543210FEDCBA9876543210");
+const QString storedHost = QStringLiteral("127.0.0.1:9");
+} // namespace
+
+class TestLaunch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstRunTest_data();
+    void firstRunTest();
+    void firstRunDiscoversOnceTwoSecondsLater();
+    void preferencesShowTheControllerMadeAtLaunch();
+    void menuOffersPreferencesAndQuit();
+    void unreadableSettingsFileKeptAside_data();
+    void unreadableSettingsFileKeptAside();
+
+private:
+    std::unique_ptr<LoopbackDiscovery> m_discovery;
+    std::unique_ptr<IsolatedSettings> m_settings;
+    std::unique_ptr<RZLumettaAppDelegate> m_delegate;
+};
+
+void TestLaunch::initTestCase() {
+    Clock::setSpeedFactor(10);
+    m_discovery = std::make_unique<LoopbackDiscovery>();
+}
+
+void TestLaunch::init() {
+    m_settings = std::make_unique<IsolatedSettings>();
+    m_delegate = std::make_unique<RZLumettaAppDelegate>();
+}
+
+void TestLaunch::cleanup() {
+    if (m_delegate->pvc() && m_delegate->pvc()->isViewLoaded())
+        m_delegate->pvc()->cancelDiscovery();
+    m_delegate.reset();
+    m_settings.reset();
+}
+
+void TestLaunch::firstRunTest_data() {
+    QTest::addColumn<QVariant>("username");
+    QTest::addColumn<QVariant>("host");
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("nothing stored") << QVariant() << QVariant() << true;
+    QTest::newRow("both stored") << QVariant(storedUsername) << QVariant(storedHost) << false;
+    QTest::newRow("only the host missing") << QVariant(storedUsername) << QVariant() << true;
+    QTest::newRow("only the username missing") << QVariant() << QVariant(storedHost) << true;
+    QTest::newRow("empty username with a host") << QVariant(QString("")) << QVariant(storedHost) << false;
+}
+
+void TestLaunch::firstRunTest() {
+    QFETCH(QVariant, username);
+    QFETCH(QVariant, host);
+    QFETCH(bool, firstRun);
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(username, LumettaAPIUsernamePrefKey);
+    defaults.setObject(host, LumettaHostPrefKey);
+
+    m_delegate->applicationDidFinishLaunching();
+
+    // The second domain gets the values as they were before a first run replaced the username.
+    auto& suite = UserDefaults::suiteNamed(LumettaMirrorSuiteName);
+    QCOMPARE(suite.objectForKey(LumettaHostPrefKey), host);
+    QCOMPARE(suite.objectForKey(LumettaAPIUsernamePrefKey), username);
+
+    const QString now = defaults.stringForKey(LumettaAPIUsernamePrefKey);
+    QCOMPARE(defaults.objectForKey(LumettaHostPrefKey), host);
+    QCOMPARE(m_delegate->pvc()->isViewLoaded(), firstRun);
+    if (!firstRun) {
+        QCOMPARE(QVariant(now), username);
+        return;
+    }
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(now).hasMatch(), qPrintable(now));
+    QVERIFY(now != storedUsername);
+    QVERIFY(m_delegate->pvc()->window()->isVisible());
+    QTRY_VERIFY(m_delegate->pvc()->discoverySheet()->isVisible());
+    m_settings->reload();
+    QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey), now);
+}
+
+void TestLaunch::firstRunDiscoversOnceTwoSecondsLater() {
+    const int webRequestsBefore = m_discovery->webRequestCount();
+    m_delegate->applicationDidFinishLaunching();
+    auto pvc = m_delegate->pvc();
+    QVERIFY(!pvc->discoverySheet()->isVisible());
+
+    QTRY_VERIFY(pvc->discoverySheet()->isVisible());
+    QCOMPARE(pvc->discoveryStatusLabel()->text(), QStringLiteral("Searching for Hue..."));
+    QTRY_COMPARE(m_discovery->webRequestCount(), webRequestsBefore + 1);
+
+    // Opening the window again starts nothing.
+    m_delegate->preferences();
+    QTest::qWait(Clock::milliseconds(3.0));
+    QCOMPARE(m_discovery->webRequestCount(), webRequestsBefore + 1);
+}
+
+void TestLaunch::preferencesShowTheControllerMadeAtLaunch() {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(storedUsername, LumettaAPIUsernamePrefKey);
+    defaults.setObject(storedHost, LumettaHostPrefKey);
+    m_delegate->applicationDidFinishLaunching();
+    const auto pvc = m_delegate->pvc();
+    QVERIFY(!pvc->isViewLoaded());
+
+    m_delegate->preferences();
+    QWidget* window = pvc->view()->window();
+    QVERIFY(window->isVisible());
+    QCOMPARE(pvc->hueBridgeHostLabel()->text(), storedHost);
+
+    window->hide();
+    m_delegate->preferences();
+    QCOMPARE(m_delegate->pvc(), pvc);
+    QCOMPARE(pvc->view()->window(), window);
+    QVERIFY(window->isVisible());
+}
+
+void TestLaunch::menuOffersPreferencesAndQuit() {
+    m_delegate->applicationDidFinishLaunching();
+    const auto menu = m_delegate->statusBarMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("Lumetta"));
+    QStringList titles;
+    for (MenuItem* item : menu->items())
+        titles << item->title();
+    QCOMPARE(titles, (QStringList{"Preferences...", "Quit"}));
+}
+
+void TestLaunch::unreadableSettingsFileKeptAside_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("standard settings") << "Lumetta.plist";
+    QTest::newRow("second domain") << "lumetta2.plist";
+}
+
+void TestLaunch::unreadableSettingsFileKeptAside() {
+    QFETCH(QString, fileName);
+    const QByteArray damaged = "<?xml version=\"1.0\"?><plist><dict><key>Lumetta";
+    QDir folder(m_settings->configPath() + QStringLiteral("/Lumetta"));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    QFile file(folder.filePath(fileName));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    QTest::ignoreMessage(
+        QtInfoMsg,
+        QRegularExpression(
+            QStringLiteral("Settings file .*%1 cannot be read; kept it as").arg(QRegularExpression::escape(fileName))));
+    m_settings->reload();
+
+    m_delegate->applicationDidFinishLaunching();
+
+    QVERIFY(m_delegate->pvc()->window()->isVisible());
+    QTRY_VERIFY(m_delegate->pvc()->discoverySheet()->isVisible());
+    bool kept = false;
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files)) {
+        QFile candidate(entry.filePath());
+        kept = kept ||
+               (entry.fileName() != fileName && candidate.open(QIODevice::ReadOnly) && candidate.readAll() == damaged);
+    }
+    QVERIFY2(kept, qPrintable(folder.entryList(QDir::Files).join(", ")));
+}
+
+QTEST_MAIN(TestLaunch)
+#include "tst_launch.moc"

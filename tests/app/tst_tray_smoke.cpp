@@ -1,0 +1,117 @@
+// The built program on a real X server with a tray host: a first run against a simulated bridge
+// stays up, puts its icon into the tray and shows the preferences, then the discovery sheet.
+// Runs under scripts/xvfb-run-tray (tst_tray_smoke.cmake); elsewhere there is nothing to check.
+#include "sim/SimBridge.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+// The tool's output, or nothing when it failed.
+std::optional<QString> runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// In the window tree the tray's embedded icons hang below trayer's "panel" window.
+bool trayHoldsIconOf(const QString& program) {
+    const QStringList lines = runTool("xwininfo", {"-root", "-tree"}).value_or(QString()).split('\n');
+    const QRegularExpression indentation(QStringLiteral("^\\s*"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].contains(QLatin1String("(\"panel\" \"trayer\")")))
+            continue;
+        const qsizetype panelDepth = indentation.match(lines[i]).capturedLength();
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            if (lines[j].trimmed().isEmpty() || indentation.match(lines[j]).capturedLength() <= panelDepth)
+                break;
+            if (lines[j].contains(QStringLiteral("(\"%1\"").arg(program), Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool windowIsViewable(const QString& title) {
+    const auto ids = runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    return ids && !ids->trimmed().isEmpty();
+}
+
+int readsOfBridge(const SimBridge& bridge) {
+    int count = 0;
+    for (const auto& request : bridge.requests())
+        count += request.method == QLatin1String("GET") && request.path.startsWith(QLatin1String("/api/")) &&
+                 request.path != QLatin1String("/api/nupnp");
+    return count;
+}
+
+} // namespace
+
+class TestTraySmoke : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstRunOnDesktop();
+    void cleanupTestCase();
+
+private:
+    QTemporaryDir m_home;
+    SimBridge m_bridge;
+    QUdpSocket m_silentSsdpTarget;
+    QProcess m_lumetta;
+};
+
+void TestTraySmoke::initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs X11 with a tray; the _x11 run of this test has one");
+    for (const char* tool : {"xdotool", "xwininfo", "import"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
+    }
+    QVERIFY(m_bridge.listen());
+    QVERIFY(m_silentSsdpTarget.bind(QHostAddress::LocalHost, 0));
+}
+
+void TestTraySmoke::firstRunOnDesktop() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/api/nupnp").arg(m_bridge.hostWithPort()));
+    environment.insert("LUMETTA_SSDP_TARGET", QStringLiteral("127.0.0.1:%1").arg(m_silentSsdpTarget.localPort()));
+    m_lumetta.setProcessEnvironment(environment);
+    m_lumetta.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_lumetta.start(QStringLiteral(LUMETTA_BINARY_DIR "/app/lumetta"), {});
+    QVERIFY(m_lumetta.waitForStarted());
+
+    QTRY_VERIFY_WITH_TIMEOUT(windowIsViewable("Lumetta Preferences"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(trayHoldsIconOf("lumetta"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(windowIsViewable("Find Hue Bridge"), 15000);
+    // Discovery named the simulated bridge, and registration reads it with the new username.
+    QTRY_VERIFY_WITH_TIMEOUT(readsOfBridge(m_bridge) > 0, 15000);
+
+    QTest::qWait(2000);
+    QCOMPARE(m_lumetta.state(), QProcess::Running);
+    const QString shot = QStringLiteral(LUMETTA_BINARY_DIR "/tray-smoke-first-run.png");
+    QVERIFY(runTool("import", {"-window", "root", shot}));
+    QVERIFY(QFileInfo(shot).size() > 0);
+}
+
+void TestTraySmoke::cleanupTestCase() {
+    if (m_lumetta.state() == QProcess::NotRunning)
+        return;
+    m_lumetta.terminate();
+    if (!m_lumetta.waitForFinished(5000))
+        m_lumetta.kill();
+    m_lumetta.waitForFinished(5000);
+}
+
+QTEST_MAIN(TestTraySmoke)
+#include "tst_tray_smoke.moc"

@@ -1,0 +1,331 @@
+// The preferences' discovery sheet against simulated bridges on loopback: finding, press-link
+// registration, the end of the search time, Save, Cancel and the log window.
+#include "app/SettingsKeys.h"
+#include "bridge/RZJSONConnection.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+#include "sim/SimBridge.h"
+#include "support/IsolatedSettings.h"
+#include "support/LoopbackDiscovery.h"
+#include "windows/ProgressIndicator.h"
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+const QString bridgeName = QStringLiteral("Hue Bridge in the Hall");
+const QString proposedUsername = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+const QString failureText =
+    QStringLiteral("T: Authentication failed, will try to create username\n UnPlug/RePlug your Hue Bridge");
+
+int registrations(const SimBridge& bridge) {
+    int count = 0;
+    for (const auto& request : bridge.requests())
+        count += request.method == QLatin1String("POST") && request.path == QLatin1String("/api/");
+    return count;
+}
+
+// Times differ from run to run; the rest of every line is fixed.
+QString withoutTimes(QString log) {
+    static const QRegularExpression time(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\+0000: "));
+    return log.replace(time, QStringLiteral("T: "));
+}
+
+QString attemptLine(const QString& host) {
+    return QStringLiteral("T: Attempting to authenticate to %1\n").arg(host);
+}
+
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestPrefsDiscovery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void hostLabelShowsStoredHost_data();
+    void hostLabelShowsStoredHost();
+    void firstRunStartsDiscoveryTwoSecondsLater();
+    void registration_data();
+    void registration();
+    void saveStoresHostAndShowsIt();
+    void neverAcceptedEndsInFailure();
+    void noBridge_data();
+    void noBridge();
+    void cancelStopsAttempts_data();
+    void cancelStopsAttempts();
+    void anotherReportKeepsOneRetryTimer();
+    void cancelledRunDoesNotEndItsSuccessor();
+    void lateReportAfterCancelStartsNoRetries();
+
+private:
+    void openSheetOnAnnouncedBridge();
+    QString status() const { return m_pvc->discoveryStatusLabel()->text(); }
+
+    std::unique_ptr<LoopbackDiscovery> m_discovery;
+    std::unique_ptr<IsolatedSettings> m_settings;
+    std::unique_ptr<SimBridge> m_bridge;
+    std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
+};
+
+void TestPrefsDiscovery::initTestCase() {
+    Clock::setSpeedFactor(10);
+    m_discovery = std::make_unique<LoopbackDiscovery>();
+}
+
+void TestPrefsDiscovery::init() {
+    m_settings = std::make_unique<IsolatedSettings>();
+    UserDefaults::standardUserDefaults().setObject(proposedUsername, LumettaAPIUsernamePrefKey);
+    m_bridge = std::make_unique<SimBridge>();
+    QVERIFY(m_bridge->listen());
+    m_bridge->setGeneratesUsernames(false);
+    m_bridge->setBridgeName(bridgeName);
+    m_pvc = RZLumettaPrefsViewController::init();
+}
+
+void TestPrefsDiscovery::cleanup() {
+    if (m_pvc->isViewLoaded())
+        m_pvc->cancelDiscovery();
+    m_pvc.reset();
+    m_bridge.reset();
+    m_discovery->announce(QString());
+    m_settings.reset();
+}
+
+void TestPrefsDiscovery::openSheetOnAnnouncedBridge() {
+    m_discovery->announce(m_bridge->hostWithPort());
+    m_pvc->view()->window()->show();
+    m_pvc->startDiscovery();
+    QVERIFY(m_pvc->discoverySheet()->isVisible());
+}
+
+void TestPrefsDiscovery::hostLabelShowsStoredHost_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no host") << QVariant() << "None";
+    QTest::newRow("empty host") << QVariant(QString("")) << "";
+    QTest::newRow("a host") << QVariant(QString("192.168.1.20")) << "192.168.1.20";
+}
+
+void TestPrefsDiscovery::hostLabelShowsStoredHost() {
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    UserDefaults::standardUserDefaults().setObject(stored, LumettaHostPrefKey);
+    QCOMPARE(m_pvc->view() != nullptr, true);
+    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), shown);
+}
+
+void TestPrefsDiscovery::firstRunStartsDiscoveryTwoSecondsLater() {
+    m_pvc->setFirstRun(true);
+    QElapsedTimer sinceLoad;
+    sinceLoad.start();
+    m_pvc->view()->window()->show();
+    QVERIFY(!m_pvc->firstRun());
+    QVERIFY(!m_pvc->discoverySheet()->isVisible());
+    QTRY_VERIFY(m_pvc->discoverySheet()->isVisible());
+    QVERIFY(sinceLoad.elapsed() >= Clock::milliseconds(2.0) - 5);
+    QCOMPARE(status(), QStringLiteral("Searching for Hue..."));
+    QVERIFY(isAnimating(m_pvc->discoveryProgressIndicator()));
+}
+
+void TestPrefsDiscovery::registration_data() {
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<bool>("generatesUsernames");
+    QTest::newRow("accepted at the first attempt") << 0 << false;
+    QTest::newRow("one refusal") << 1 << false;
+    QTest::newRow("three refusals, bridge keeps the proposed username") << 3 << false;
+    QTest::newRow("three refusals, bridge names its own username") << 3 << true;
+}
+
+// Each refused attempt sends one registration. The link button is pressed as the read before the
+// last of them arrives, so that registration is accepted and the following read shows it.
+void TestPrefsDiscovery::registration() {
+    QFETCH(int, refusals);
+    QFETCH(bool, generatesUsernames);
+    m_bridge->setGeneratesUsernames(generatesUsernames);
+    if (refusals == 0)
+        m_bridge->addUser(proposedUsername);
+    else
+        connect(m_bridge.get(), &SimBridge::requestReceived, this, [this, refusals](const SimRequest& request) {
+            if (request.method == QLatin1String("GET") && registrations(*m_bridge) == refusals - 1)
+                m_bridge->pressLinkButton();
+        });
+
+    openSheetOnAnnouncedBridge();
+    const QString host = m_bridge->hostWithPort();
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Found Hue at %1, named '%2'!").arg(host, bridgeName), 10000);
+
+    QCOMPARE(registrations(*m_bridge), refusals);
+    QString expectedAttempts;
+    for (int i = 0; i < refusals; ++i)
+        expectedAttempts += attemptLine(host) + failureText;
+    expectedAttempts += attemptLine(host) + QStringLiteral("T: Successfully authenticated\n");
+    const QString log = withoutTimes(*m_pvc->discoveryLog());
+    QVERIFY2(log.endsWith(expectedAttempts), qPrintable(log));
+    QVERIFY(log.indexOf(QStringLiteral("Received Hue IP from web service: ") + host) < log.indexOf(expectedAttempts));
+
+    QVERIFY(m_pvc->discoverySaveButton()->isEnabled());
+    QVERIFY(!m_pvc->successCheckmarkImage()->isHidden());
+    QVERIFY(!m_pvc->viewDiscoveryLogButton()->isHidden());
+    QVERIFY(!isAnimating(m_pvc->discoveryProgressIndicator()));
+    QVERIFY(!m_pvc->timer()->isValid());
+    QCOMPARE(m_pvc->foundHueHost(), host);
+    QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
+
+    // The bridge's own choice is stored at once and written, and the accepted read used it.
+    const QString stored = UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey);
+    QCOMPARE(stored != proposedUsername, generatesUsernames && refusals > 0);
+    QCOMPARE(m_bridge->requests().last().path, QStringLiteral("/api/") + stored);
+    m_settings->reload();
+    QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey), stored);
+
+    m_pvc->viewDiscoveryLogButton()->click();
+    QVERIFY(m_pvc->discoveryLogWindow()->isVisible());
+    QCOMPARE(m_pvc->discoveryLogTextView()->toPlainText(), *m_pvc->discoveryLog());
+}
+
+void TestPrefsDiscovery::saveStoresHostAndShowsIt() {
+    m_bridge->addUser(proposedUsername);
+    openSheetOnAnnouncedBridge();
+    QTRY_VERIFY_WITH_TIMEOUT(m_pvc->discoverySaveButton()->isEnabled(), 10000);
+    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), QStringLiteral("None"));
+
+    m_pvc->discoverySaveButton()->click();
+
+    QVERIFY(!m_pvc->discoverySheet()->isVisible());
+    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), m_bridge->hostWithPort());
+    QVERIFY(!m_pvc->dhd());
+    m_settings->reload();
+    QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaHostPrefKey), m_bridge->hostWithPort());
+    QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey), proposedUsername);
+}
+
+void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
+    openSheetOnAnnouncedBridge();
+    QTRY_COMPARE(status(), QStringLiteral("Press Button On Hue and Release it!"));
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
+
+    QVERIFY(!m_pvc->timer()->isValid());
+    QVERIFY(!m_pvc->dhd());
+    QVERIFY(!isAnimating(m_pvc->discoveryProgressIndicator()));
+    QVERIFY(!m_pvc->viewDiscoveryLogButton()->isHidden());
+    QVERIFY(!m_pvc->discoverySaveButton()->isEnabled());
+    QVERIFY(m_pvc->discoverySheet()->isVisible());
+    // About one attempt a second from the first read until the search time is up.
+    QVERIFY2(registrations(*m_bridge) >= 20 && registrations(*m_bridge) <= 30,
+             qPrintable(QString::number(registrations(*m_bridge))));
+
+    QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
+    const auto requestsAtEnd = m_bridge->requests().size();
+    QTest::qWait(Clock::milliseconds(3.0));
+    QCOMPARE(m_bridge->requests().size(), requestsAtEnd);
+    QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
+}
+
+void TestPrefsDiscovery::noBridge_data() {
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("nothing announced, nobody answers the search") << QString();
+    QTest::newRow("announced host does not listen") << QStringLiteral("127.0.0.1:%1").arg(closedPort());
+}
+
+void TestPrefsDiscovery::noBridge() {
+    QFETCH(QString, announced);
+    m_discovery->announce(announced);
+    m_pvc->view()->window()->show();
+    m_pvc->startDiscovery();
+
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
+    QVERIFY(!m_pvc->viewDiscoveryLogButton()->isHidden());
+    QVERIFY(!m_pvc->discoverySaveButton()->isEnabled());
+    m_pvc->discoverySaveButton()->click();
+    QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
+    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), QStringLiteral("None"));
+}
+
+void TestPrefsDiscovery::cancelStopsAttempts_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Cancel button") << true;
+    QTest::newRow("sheet closed by the window manager or Escape") << false;
+}
+
+void TestPrefsDiscovery::cancelStopsAttempts() {
+    QFETCH(bool, byButton);
+    openSheetOnAnnouncedBridge();
+    QTRY_COMPARE(status(), QStringLiteral("Press Button On Hue and Release it!"));
+
+    if (byButton)
+        m_pvc->discoverySheet()->findChild<QPushButton*>(QStringLiteral("discoveryCancelButton"))->click();
+    else
+        m_pvc->discoverySheet()->reject();
+
+    QVERIFY(!m_pvc->discoverySheet()->isVisible());
+    QVERIFY(!m_pvc->timer()->isValid());
+    QVERIFY(!m_pvc->dhd());
+    // What was sent before the cancel may still be on its way.
+    QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
+    const int registrationsAtCancel = registrations(*m_bridge);
+    QTest::qWait(Clock::milliseconds(3.0));
+    QCOMPARE(registrations(*m_bridge), registrationsAtCancel);
+    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), QStringLiteral("None"));
+    QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
+}
+
+void TestPrefsDiscovery::anotherReportKeepsOneRetryTimer() {
+    openSheetOnAnnouncedBridge();
+    QTRY_VERIFY(m_pvc->timer() && m_pvc->timer()->isValid());
+    const auto first = m_pvc->timer();
+
+    m_pvc->foundHueAt(m_bridge->hostWithPort(), m_pvc->discoveryLog());
+
+    QTRY_VERIFY(m_pvc->timer() != first);
+    QVERIFY(!first->isValid());
+    QVERIFY(m_pvc->timer()->isValid());
+}
+
+// Cancelling and searching again within the search time: the first run's end must leave the
+// second run searching.
+void TestPrefsDiscovery::cancelledRunDoesNotEndItsSuccessor() {
+    m_pvc->view()->window()->show();
+    m_pvc->startDiscovery();
+    m_pvc->cancelDiscovery();
+    QTest::qWait(Clock::milliseconds(15.0));
+    m_pvc->startDiscovery();
+
+    QTest::qWait(Clock::milliseconds(20.0));
+    QCOMPARE(status(), QStringLiteral("Searching for Hue..."));
+    QVERIFY(m_pvc->dhd());
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
+}
+
+// Discovery's requests may still report a bridge after the sheet was closed.
+void TestPrefsDiscovery::lateReportAfterCancelStartsNoRetries() {
+    m_pvc->view()->window()->show();
+    m_pvc->startDiscovery();
+    m_pvc->cancelDiscovery();
+
+    m_pvc->foundHueAt(m_bridge->hostWithPort(), m_pvc->discoveryLog());
+
+    QTRY_COMPARE(m_bridge->requests().size(), 1);
+    QTest::qWait(Clock::milliseconds(3.0));
+    QCOMPARE(m_bridge->requests().size(), 1);
+    QVERIFY(!m_pvc->timer() || !m_pvc->timer()->isValid());
+}
+
+QTEST_MAIN(TestPrefsDiscovery)
+#include "tst_prefs_discovery.moc"

@@ -1,0 +1,93 @@
+// Press-link registration with the bridge that discovery reported: one attempt a second until the
+// bridge accepts the stored username, the user cancels or the search time is up.
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include "app/SettingsKeys.h"
+#include "bridge/RZHue.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+#include "windows/DiscoveryLogTime.h"
+#include "windows/ProgressIndicator.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString storedUsername() {
+    return UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey);
+}
+
+// Today's bridges ignore the proposed username and answer with one of their own; the next attempt
+// reads with whatever is stored, so keeping the bridge's choice is what lets it succeed.
+void storeAssignedUsername(const QString& assigned) {
+    if (assigned.isEmpty())
+        return;
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(assigned, LumettaAPIUsernamePrefKey);
+    defaults.synchronize();
+}
+
+} // namespace
+
+void RZLumettaPrefsViewController::foundHueAt(const QString& host, const std::shared_ptr<QString>& log) {
+    view();
+    m_discoveryLog = log;
+    startAnimation(m_discoveryProgressIndicator);
+    m_discoverySaveButton->setEnabled(false);
+    m_discoveryStatusLabel->setText(QStringLiteral("Hue Found! Authenticating..."));
+
+    auto self = shared_from_this();
+    RZHue::initWithHueHost(host, storedUsername())->readWithCompletion([self, host](auto, auto) {
+        self->startRegistrationRetries(host);
+    });
+}
+
+void RZLumettaPrefsViewController::startRegistrationRetries(const QString& host) {
+    stopRegistrationRetries();
+    // After Save or Cancel, retries for a late report would run unseen and never end.
+    if (!m_discoverySheet->isVisible())
+        return;
+    auto self = shared_from_this();
+    m_timer = Timer::scheduledTimer(1.0, true, RunLoopMode::Default, [self, host] { self->createUsernameAt(host); });
+}
+
+void RZLumettaPrefsViewController::stopRegistrationRetries() {
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+void RZLumettaPrefsViewController::createUsernameAt(const QString& host) {
+    appendToLog(QStringLiteral("%1: Attempting to authenticate to %2\n").arg(discoveryLogTime(), host));
+    auto attempt = RZHue::initWithHueHost(host, storedUsername());
+    auto self = shared_from_this();
+    attempt->readWithCompletion([self, attempt](const std::shared_ptr<RZHue>& read, auto) {
+        if (read && read->authenticated())
+            self->registrationAccepted(read);
+        else
+            self->registrationRefused(attempt);
+    });
+}
+
+void RZLumettaPrefsViewController::registrationAccepted(const std::shared_ptr<RZHue>& hue) {
+    appendToLog(QStringLiteral("%1: Successfully authenticated\n").arg(discoveryLogTime()));
+    stopRegistrationRetries();
+    stopAnimation(m_discoveryProgressIndicator);
+    m_discoverySaveButton->setEnabled(true);
+    m_foundHueHost = hue->host();
+    m_discoveryStatusLabel->setText(QStringLiteral("Found Hue at %1, named '%2'!").arg(hue->host(), hue->name()));
+    m_successCheckmarkImage->show();
+    m_viewDiscoveryLogButton->show();
+}
+
+void RZLumettaPrefsViewController::registrationRefused(const std::shared_ptr<RZHue>& attempt) {
+    appendToLog(QStringLiteral("%1: Authentication failed, will try to create username\n UnPlug/RePlug your Hue Bridge")
+                    .arg(discoveryLogTime()));
+    attempt->registerUsername(storeAssignedUsername);
+    m_discoveryStatusLabel->setText(QStringLiteral("Press Button On Hue and Release it!"));
+}
+
+void RZLumettaPrefsViewController::appendToLog(const QString& line) {
+    m_discoveryLog->append(line);
+}
