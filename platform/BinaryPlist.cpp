@@ -51,6 +51,7 @@ public:
         flatten(root);
         m_refSize = bytesFor(m_objects.size());
         QByteArray out(magic, magicLength);
+        out.reserve(qsizetype(m_objects.size() * 12 + m_refs.size() * size_t(m_refSize)));
         std::vector<quint64> offsets;
         offsets.reserve(m_objects.size());
         for (const Object& object : m_objects) {
@@ -73,35 +74,45 @@ public:
 private:
     struct Object {
         const PlistValue* value = nullptr; // null for a shared text
-        QString text;
-        std::vector<quint64> refs; // arrays: elements; dictionaries: keys, then values
+        const QString* text = nullptr;
+        size_t firstRef = 0; // arrays: elements; dictionaries: keys, then values
+        size_t refCount = 0;
     };
 
     quint64 flattenText(const QString& text) {
-        const auto known = m_texts.constFind(text);
-        if (known != m_texts.cend())
-            return *known;
-        m_objects.push_back(Object{nullptr, text, {}});
-        m_texts.insert(text, m_objects.size() - 1);
-        return m_objects.size() - 1;
+        // Keys are mostly shared copies of a few texts: their storage identifies them quickly.
+        const auto seen = m_textStorage.constFind({text.constData(), text.size()});
+        if (seen != m_textStorage.cend())
+            return *seen;
+        auto known = m_texts.constFind(text);
+        if (known == m_texts.cend()) {
+            m_objects.push_back(Object{nullptr, &text});
+            known = m_texts.insert(text, m_objects.size() - 1);
+        }
+        m_textStorage.insert({text.constData(), text.size()}, *known);
+        return *known;
     }
 
     quint64 flatten(const PlistValue& value) {
         if (value.is(Type::String))
             return flattenText(value.toString());
         const quint64 index = m_objects.size();
-        m_objects.push_back(Object{&value, {}, {}});
-        std::vector<quint64> refs;
+        m_objects.push_back(Object{&value});
+        // Children push and pop their own references above ours, so one stack serves them all.
+        const size_t mark = m_pending.size();
         if (value.is(Type::Array)) {
             for (const PlistValue& item : value.items())
-                refs.push_back(flatten(item));
+                m_pending.push_back(flatten(item));
         } else if (value.is(Type::Dictionary)) {
             for (const auto& entry : value.entries())
-                refs.push_back(flattenText(entry.first));
+                m_pending.push_back(flattenText(entry.first));
             for (const auto& entry : value.entries())
-                refs.push_back(flatten(entry.second));
+                m_pending.push_back(flatten(entry.second));
         }
-        m_objects[index].refs = std::move(refs);
+        m_objects[index].firstRef = m_refs.size();
+        m_objects[index].refCount = m_pending.size() - mark;
+        m_refs.insert(m_refs.end(), m_pending.begin() + qsizetype(mark), m_pending.end());
+        m_pending.resize(mark);
         return index;
     }
 
@@ -130,7 +141,7 @@ private:
 
     void encode(QByteArray& out, const Object& object) const {
         if (!object.value) {
-            appendText(out, object.text);
+            appendText(out, *object.text);
             return;
         }
         const PlistValue& value = *object.value;
@@ -164,25 +175,28 @@ private:
             break;
         }
         case Type::Array:
-            appendMarker(out, 0xa0, object.refs.size());
-            appendRefs(out, object.refs);
+            appendMarker(out, 0xa0, object.refCount);
+            appendRefs(out, object);
             break;
         case Type::Dictionary:
-            appendMarker(out, 0xd0, object.refs.size() / 2);
-            appendRefs(out, object.refs);
+            appendMarker(out, 0xd0, object.refCount / 2);
+            appendRefs(out, object);
             break;
         case Type::String:
             break;
         }
     }
 
-    void appendRefs(QByteArray& out, const std::vector<quint64>& refs) const {
-        for (quint64 ref : refs)
-            appendBigEndian(out, ref, m_refSize);
+    void appendRefs(QByteArray& out, const Object& object) const {
+        for (size_t i = 0; i < object.refCount; ++i)
+            appendBigEndian(out, m_refs[object.firstRef + i], m_refSize);
     }
 
     std::vector<Object> m_objects;
+    std::vector<quint64> m_refs;
+    std::vector<quint64> m_pending;
     QHash<QString, quint64> m_texts;
+    QHash<std::pair<const QChar*, qsizetype>, quint64> m_textStorage;
     int m_refSize = 1;
 };
 
