@@ -1,13 +1,12 @@
 #include "bridge/RZHueDiscover.h"
 
+#include "bridge/DiscoveryLogTime.h"
 #include "bridge/RZHueNUPNP.h"
 #include "bridge/RZJSONConnection.h"
-#include "platform/DateFormatter.h"
 #include "platform/TextForm.h"
 #include "platform/Timer.h"
 #include "platform/Utf8.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 
 namespace {
@@ -135,15 +134,10 @@ void RZHueDiscover::verificationAnswered(const QUrl& url, const std::optional<QB
     }
 }
 
-QString RZHueDiscover::now() {
-    static const DateFormatter timeFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss ZZZ"));
-    return timeFormat.stringFromDate(QDateTime::currentDateTimeUtc());
-}
-
 void RZHueDiscover::appendToLog(const QString& format) {
-    log_->append(format.arg(now()));
+    log_->append(format.arg(discoveryLogTime()));
 }
 
 void RZHueDiscover::appendToLog(const QString& format, const QString& value) {
-    log_->append(format.arg(now(), value));
+    log_->append(format.arg(discoveryLogTime(), value));
 }

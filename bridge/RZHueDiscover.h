@@ -46,7 +46,6 @@ private:
     std::unique_ptr<AsyncUdpSocket> createSocket();
     void searchForHueAt(const QUrl& url);
     void verificationAnswered(const QUrl& url, const std::optional<QByteArray>& body);
-    static QString now();
     void appendToLog(const QString& format);
     void appendToLog(const QString& format, const QString& value);
 

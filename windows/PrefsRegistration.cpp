@@ -6,7 +6,7 @@
 #include "bridge/RZHue.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
-#include "windows/DiscoveryLogTime.h"
+#include "bridge/DiscoveryLogTime.h"
 #include "windows/ProgressIndicator.h"
 
 #include <QDialog>

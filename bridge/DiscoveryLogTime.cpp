@@ -1,4 +1,4 @@
-#include "windows/DiscoveryLogTime.h"
+#include "bridge/DiscoveryLogTime.h"
 
 #include "platform/DateFormatter.h"
 
