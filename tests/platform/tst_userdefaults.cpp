@@ -1,9 +1,9 @@
 #include "platform/UserDefaults.h"
+#include "support/IsolatedSettings.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 #include <memory>
@@ -11,10 +11,10 @@
 class TestUserDefaults : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<IsolatedSettings> m_home;
     static constexpr QFile::Permissions ownerGroupOther = QFile::Permissions(0x7077);
 
-    QString domainFile(const QString& domain) const { return m_home->path() + "/Lumetta/" + domain + ".plist"; }
+    QString domainFile(const QString& domain) const { return m_home->configPath() + "/Lumetta/" + domain + ".plist"; }
 
     void writeFile(const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -25,9 +25,8 @@ class TestUserDefaults : public QObject {
 
 private slots:
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());
-        UserDefaults::resetForTests();
+        m_home.reset();
+        m_home = std::make_unique<IsolatedSettings>();
     }
 
     void valuesSurviveReload_data() {
@@ -163,7 +162,7 @@ private slots:
     }
 
     void synchronizeReportsFailure() {
-        const QString blocker = m_home->path() + "/blocker";
+        const QString blocker = m_home->configPath() + "/blocker";
         writeFile(blocker, "a file where the folder should be");
         qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
         UserDefaults::resetForTests();
