@@ -17,7 +17,7 @@ const QString deviceTypeName = QStringLiteral("Lumetta");
 
 } // namespace
 
-RZHue::RZHue() : deviceType_(deviceTypeName) {}
+RZHue::RZHue() : m_deviceType(deviceTypeName) {}
 
 std::shared_ptr<RZHue> RZHue::initWithHueHost(const QString& host, const QString& username) {
     auto hue = std::make_shared<RZHue>();
@@ -27,26 +27,26 @@ std::shared_ptr<RZHue> RZHue::initWithHueHost(const QString& host, const QString
 }
 
 void RZHue::setUsername(const QString& username) {
-    username_ = username;
+    m_username = username;
     updateURLs();
 }
 
 void RZHue::setHost(const QString& host) {
-    host_ = host;
+    m_host = host;
     updateURLs();
 }
 
 void RZHue::updateURLs() {
-    readURL_ = bridgeURL(textForm(host_), {textForm(username_)});
-    writeURL_ = bridgeURL(textForm(host_), {textForm(username_), QStringLiteral("config")});
-    for (const auto& light : lights_) {
-        light->setHost(host_);
-        light->setUsername(username_);
+    m_readURL = bridgeURL(textForm(m_host), {textForm(m_username)});
+    m_writeURL = bridgeURL(textForm(m_host), {textForm(m_username), QStringLiteral("config")});
+    for (const auto& light : m_lights) {
+        light->setHost(m_host);
+        light->setUsername(m_username);
     }
 }
 
 void RZHue::readWithCompletion(ReadCompletion completion) {
-    const auto connection = RZJSONConnection::initWithRequest(URLRequest{readURL_, "GET", {}});
+    const auto connection = RZJSONConnection::initWithRequest(URLRequest{m_readURL, "GET", {}});
     connection->setJsonRootObject(shared_from_this());
     connection->setCompletionBlock(
         [self = shared_from_this(), completion](const RZJSONResult&, const std::optional<QString>& error) {
@@ -58,15 +58,15 @@ void RZHue::readWithCompletion(ReadCompletion completion) {
 
 void RZHue::readFromJSONDictionary(const std::optional<QJsonValue>& value) {
     if (!value || !value->isObject()) {
-        authenticated_ = false;
+        m_authenticated = false;
         return;
     }
     const QJsonObject document = value->toObject();
     const QJsonObject config = document.value(QStringLiteral("config")).toObject();
-    name_ = textField(config, "name");
-    if (!name_.isNull())
-        authenticated_ = true;
-    swversion_ = textField(config, "swversion");
+    m_name = textField(config, "name");
+    if (!m_name.isNull())
+        m_authenticated = true;
+    m_swversion = textField(config, "swversion");
     readLights(document.value(QStringLiteral("lights")));
     readSchedules(document.value(QStringLiteral("schedules")));
 }
@@ -82,11 +82,11 @@ void RZHue::readLights(const QJsonValue& lights) {
         auto light = RZHueLight::init();
         light->readFromJSONDictionary(entry);
         light->setNumber(lampNumber(key));
-        light->setUsername(username_);
-        light->setHost(host_);
+        light->setUsername(m_username);
+        light->setHost(m_host);
         read << light;
     }
-    lights_ = read;
+    m_lights = read;
 }
 
 void RZHue::readSchedules(const QJsonValue& schedules) {
@@ -99,11 +99,11 @@ void RZHue::readSchedules(const QJsonValue& schedules) {
         schedule->readFromJSONDictionary(it.value());
         read << schedule;
     }
-    schedules_ = read;
+    m_schedules = read;
 }
 
 void RZHue::switchAllLights(bool on) {
-    for (const auto& light : lights_) {
+    for (const auto& light : m_lights) {
         light->setOn(on);
         light->write();
     }
@@ -118,20 +118,20 @@ void RZHue::allLightsOff() {
 }
 
 void RZHue::writeAll() {
-    for (const auto& light : lights_)
+    for (const auto& light : m_lights)
         light->writeAll();
 }
 
 QString RZHue::description() const {
     QString text = descriptionLines({
-        {"Name: ", textForm(name_)},
-        {"Version: ", textForm(swversion_)},
-        {"readURL: ", textForm(readURL_)},
-        {"writeURL: ", textForm(writeURL_)},
-        {"Number of lights: ", QString::number(lights_.size())},
-        {"Number of schedules: ", QString::number(schedules_.size())},
+        {"Name: ", textForm(m_name)},
+        {"Version: ", textForm(m_swversion)},
+        {"readURL: ", textForm(m_readURL)},
+        {"writeURL: ", textForm(m_writeURL)},
+        {"Number of lights: ", QString::number(m_lights.size())},
+        {"Number of schedules: ", QString::number(m_schedules.size())},
     });
-    for (const auto& light : lights_)
+    for (const auto& light : m_lights)
         text += light->description() + u'\n';
     return text;
 }

@@ -30,30 +30,30 @@ public:
     RZHue();
     static std::shared_ptr<RZHue> initWithHueHost(const QString& host, const QString& username);
 
-    QString username() const { return username_; }
-    QString host() const { return host_; }
-    QString name() const { return name_; }
-    QString swversion() const { return swversion_; }
-    QList<std::shared_ptr<RZHueLight>> lights() const { return lights_; }
-    QList<std::shared_ptr<RZSchedule>> schedules() const { return schedules_; }
-    bool authenticated() const { return authenticated_; }
-    QUrl readURL() const { return readURL_; }
-    QUrl writeURL() const { return writeURL_; }
-    QString deviceType() const { return deviceType_; }
+    QString username() const { return m_username; }
+    QString host() const { return m_host; }
+    QString name() const { return m_name; }
+    QString swversion() const { return m_swversion; }
+    QList<std::shared_ptr<RZHueLight>> lights() const { return m_lights; }
+    QList<std::shared_ptr<RZSchedule>> schedules() const { return m_schedules; }
+    bool authenticated() const { return m_authenticated; }
+    QUrl readURL() const { return m_readURL; }
+    QUrl writeURL() const { return m_writeURL; }
+    QString deviceType() const { return m_deviceType; }
 
     // Each stores its value, then recomputes the URLs of this object and of every lamp.
     void setUsername(const QString& username);
     void setHost(const QString& host);
     void updateURLs();
 
-    void setName(const QString& name) { name_ = name; }
-    void setSwversion(const QString& swversion) { swversion_ = swversion; }
-    void setLights(const QList<std::shared_ptr<RZHueLight>>& lights) { lights_ = lights; }
-    void setSchedules(const QList<std::shared_ptr<RZSchedule>>& schedules) { schedules_ = schedules; }
-    void setAuthenticated(bool authenticated) { authenticated_ = authenticated; }
-    void setReadURL(const QUrl& url) { readURL_ = url; }
-    void setWriteURL(const QUrl& url) { writeURL_ = url; }
-    void setDeviceType(const QString& deviceType) { deviceType_ = deviceType; }
+    void setName(const QString& name) { m_name = name; }
+    void setSwversion(const QString& swversion) { m_swversion = swversion; }
+    void setLights(const QList<std::shared_ptr<RZHueLight>>& lights) { m_lights = lights; }
+    void setSchedules(const QList<std::shared_ptr<RZSchedule>>& schedules) { m_schedules = schedules; }
+    void setAuthenticated(bool authenticated) { m_authenticated = authenticated; }
+    void setReadURL(const QUrl& url) { m_readURL = url; }
+    void setWriteURL(const QUrl& url) { m_writeURL = url; }
+    void setDeviceType(const QString& deviceType) { m_deviceType = deviceType; }
 
     // GET of the full state. The completion gets (this object, no error) whenever the exchange
     // completes, also for an error list or an unreadable body, and (nothing, the error) on a
@@ -80,12 +80,12 @@ public:
     static KeyedUnarchiver::DecodableClasses decodableClasses();
 
     // ---- Touchlink ------------------------------------------------------------------------------
-    std::shared_ptr<AsyncSocket> socket() const { return socket_; }
-    void setSocket(std::shared_ptr<AsyncSocket> socket) { socket_ = std::move(socket); }
+    std::shared_ptr<AsyncSocket> socket() const { return m_socket; }
+    void setSocket(std::shared_ptr<AsyncSocket> socket) { m_socket = std::move(socket); }
     using TouchlinkCompletion = std::function<void(bool success, QString text)>;
-    TouchlinkCompletion touchLightCompletionBlock() const { return touchLightCompletionBlock_; }
+    TouchlinkCompletion touchLightCompletionBlock() const { return m_touchLightCompletionBlock; }
     void setTouchLightCompletionBlock(TouchlinkCompletion completion) {
-        touchLightCompletionBlock_ = std::move(completion);
+        m_touchLightCompletionBlock = std::move(completion);
     }
     // Asks the bridge (port 30000 of the host) for a touchlink search. The completion runs exactly
     // once: at once when the connection attempt is refused, otherwise later with the bridge's
@@ -100,16 +100,16 @@ private:
     void readSchedules(const QJsonValue& schedules);
     void endTouchlink();
 
-    QString username_;
-    QString host_;
-    QString name_;
-    QString swversion_;
-    QList<std::shared_ptr<RZHueLight>> lights_;
-    QList<std::shared_ptr<RZSchedule>> schedules_;
-    bool authenticated_ = false;
-    QUrl readURL_;
-    QUrl writeURL_;
-    QString deviceType_;
-    std::shared_ptr<AsyncSocket> socket_;
-    TouchlinkCompletion touchLightCompletionBlock_;
+    QString m_username;
+    QString m_host;
+    QString m_name;
+    QString m_swversion;
+    QList<std::shared_ptr<RZHueLight>> m_lights;
+    QList<std::shared_ptr<RZSchedule>> m_schedules;
+    bool m_authenticated = false;
+    QUrl m_readURL;
+    QUrl m_writeURL;
+    QString m_deviceType;
+    std::shared_ptr<AsyncSocket> m_socket;
+    TouchlinkCompletion m_touchLightCompletionBlock;
 };

@@ -10,12 +10,12 @@ QString RZHue::archiveClassName() const {
 
 // Name, software version and the authenticated flag belong to one read and are not kept.
 void RZHue::encodeWithCoder(KeyedArchiver& coder) const {
-    coder.encodeObject(readURL_, QStringLiteral("getURL"));
-    coder.encodeObject(writeURL_, QStringLiteral("putURL"));
-    coder.encodeObject(host_, QStringLiteral("host"));
-    coder.encodeObject(KeyedArchiver::arrayValue(lights_), QStringLiteral("lights"));
-    coder.encodeObject(KeyedArchiver::arrayValue(schedules_), QStringLiteral("schedules"));
-    coder.encodeObject(username_, QStringLiteral("username"));
+    coder.encodeObject(m_readURL, QStringLiteral("getURL"));
+    coder.encodeObject(m_writeURL, QStringLiteral("putURL"));
+    coder.encodeObject(m_host, QStringLiteral("host"));
+    coder.encodeObject(KeyedArchiver::arrayValue(m_lights), QStringLiteral("lights"));
+    coder.encodeObject(KeyedArchiver::arrayValue(m_schedules), QStringLiteral("schedules"));
+    coder.encodeObject(m_username, QStringLiteral("username"));
 }
 
 // Straight into the fields, without the setters: the snapshot keeps its URLs, and those of its
@@ -23,14 +23,14 @@ void RZHue::encodeWithCoder(KeyedArchiver& coder) const {
 // constructor, the authenticated flag stays clear.
 std::shared_ptr<RZHue> RZHue::initWithCoder(KeyedUnarchiver& coder) {
     auto hue = std::make_shared<RZHue>();
-    hue->username_ = coder.decodeStringForKey(QStringLiteral("username"));
-    hue->host_ = coder.decodeStringForKey(QStringLiteral("host"));
-    hue->readURL_ = coder.decodeURLForKey(QStringLiteral("getURL"));
-    hue->writeURL_ = coder.decodeURLForKey(QStringLiteral("putURL"));
-    hue->lights_ = coder.decodeArrayOfClassForKey<RZHueLight>(QStringLiteral("lights"))
-                       .value_or(QList<std::shared_ptr<RZHueLight>>());
-    hue->schedules_ = coder.decodeArrayOfClassForKey<RZSchedule>(QStringLiteral("schedules"))
-                          .value_or(QList<std::shared_ptr<RZSchedule>>());
+    hue->m_username = coder.decodeStringForKey(QStringLiteral("username"));
+    hue->m_host = coder.decodeStringForKey(QStringLiteral("host"));
+    hue->m_readURL = coder.decodeURLForKey(QStringLiteral("getURL"));
+    hue->m_writeURL = coder.decodeURLForKey(QStringLiteral("putURL"));
+    hue->m_lights = coder.decodeArrayOfClassForKey<RZHueLight>(QStringLiteral("lights"))
+                        .value_or(QList<std::shared_ptr<RZHueLight>>());
+    hue->m_schedules = coder.decodeArrayOfClassForKey<RZSchedule>(QStringLiteral("schedules"))
+                           .value_or(QList<std::shared_ptr<RZSchedule>>());
     return hue;
 }
 

@@ -37,43 +37,43 @@ std::shared_ptr<RZHueDiscover> RZHueDiscover::initWithDelegate(std::shared_ptr<R
 }
 
 RZHueDiscover::RZHueDiscover(std::shared_ptr<RZHueDiscoverDelegate> delegate)
-    : delegate_(std::move(delegate)), log_(std::make_shared<QString>()) {}
+    : m_delegate(std::move(delegate)), m_log(std::make_shared<QString>()) {}
 
 void RZHueDiscover::discoverForDuration(int seconds, std::function<void(std::shared_ptr<QString>)> completion) {
-    settings_ = DiscoverySettings::read();
+    m_settings = DiscoverySettings::read();
     appendToLog(QStringLiteral("%1: Starting disovery\n"));
     requestWebDiscovery();
     dispatchAfter(seconds, [self = shared_from_this(), completion = std::move(completion)] {
-        completion(self->log_);
+        completion(self->m_log);
         self->stopDiscovery();
     });
 }
 
 void RZHueDiscover::stopDiscovery() {
     appendToLog(QStringLiteral("%1: Discovery stopped\n"));
-    if (udpSocket_)
-        udpSocket_->close();
-    udpSocket_.reset();
+    if (m_udpSocket)
+        m_udpSocket->close();
+    m_udpSocket.reset();
 }
 
 void RZHueDiscover::requestWebDiscovery() {
     auto record = RZHueNUPNP::init();
-    auto connection = RZJSONConnection::initWithRequest(URLRequest{settings_.webDiscoveryURL, "GET", {}});
+    auto connection = RZJSONConnection::initWithRequest(URLRequest{m_settings.webDiscoveryURL, "GET", {}});
     connection->setJsonRootObject(record);
     connection->setCompletionBlock(
         [self = shared_from_this(), record](const RZJSONResult&, const std::optional<QString>& error) {
             self->webDiscoveryAnswered(error ? nullptr : record);
         });
-    appendToLog(QStringLiteral("%1: Making request to %2\n"), textForm(settings_.webDiscoveryURL));
+    appendToLog(QStringLiteral("%1: Making request to %2\n"), textForm(m_settings.webDiscoveryURL));
     connection->start();
 }
 
 void RZHueDiscover::webDiscoveryAnswered(const std::shared_ptr<RZHueNUPNP>& record) {
     if (record && namesAHost(record->hueIP())) {
         appendToLog(QStringLiteral("%1: Received Hue IP from web service: %2\n"), record->hueIP());
-        foundHue_ = true;
-        if (delegate_)
-            delegate_->foundHueAt(record->hueIP(), log_);
+        m_foundHue = true;
+        if (m_delegate)
+            m_delegate->foundHueAt(record->hueIP(), m_log);
         return;
     }
     appendToLog(QStringLiteral("%1: Received response from web service, but no IP, starting SSDP discovery\n"));
@@ -82,9 +82,9 @@ void RZHueDiscover::webDiscoveryAnswered(const std::shared_ptr<RZHueNUPNP>& reco
 
 void RZHueDiscover::startSSDPDiscovery() {
     appendToLog(QStringLiteral("%1: Starting SSDP discovery\n"));
-    udpSocket_ = createSocket();
-    if (settings_.ssdpTarget)
-        udpSocket_->sendData(searchDatagram(), settings_.ssdpTarget->host, settings_.ssdpTarget->port, 0);
+    m_udpSocket = createSocket();
+    if (m_settings.ssdpTarget)
+        m_udpSocket->sendData(searchDatagram(), m_settings.ssdpTarget->host, m_settings.ssdpTarget->port, 0);
 }
 
 std::unique_ptr<AsyncUdpSocket> RZHueDiscover::createSocket() {
@@ -128,16 +128,16 @@ void RZHueDiscover::verificationAnswered(const QUrl& url, const std::optional<QB
         return;
     }
     appendToLog(QStringLiteral("%1: Found hue at %2!\n"), url.host());
-    if (delegate_ && !foundHue_) {
-        delegate_->foundHueAt(url.host(), log_);
-        foundHue_ = true;
+    if (m_delegate && !m_foundHue) {
+        m_delegate->foundHueAt(url.host(), m_log);
+        m_foundHue = true;
     }
 }
 
 void RZHueDiscover::appendToLog(const QString& format) {
-    log_->append(format.arg(discoveryLogTime()));
+    m_log->append(format.arg(discoveryLogTime()));
 }
 
 void RZHueDiscover::appendToLog(const QString& format, const QString& value) {
-    log_->append(format.arg(discoveryLogTime(), value));
+    m_log->append(format.arg(discoveryLogTime(), value));
 }

@@ -29,10 +29,10 @@ public:
     void discoverForDuration(int seconds, std::function<void(std::shared_ptr<QString> log)> completion);
     void stopDiscovery();
 
-    std::shared_ptr<RZHueDiscoverDelegate> delegate() const { return delegate_; }
-    AsyncUdpSocket* udpSocket() const { return udpSocket_.get(); }
-    bool foundHue() const { return foundHue_; }
-    std::shared_ptr<QString> log() const { return log_; }
+    std::shared_ptr<RZHueDiscoverDelegate> delegate() const { return m_delegate; }
+    AsyncUdpSocket* udpSocket() const { return m_udpSocket.get(); }
+    bool foundHue() const { return m_foundHue; }
+    std::shared_ptr<QString> log() const { return m_log; }
 
     void udpSocketDidReceiveData(AsyncUdpSocket* socket, const QByteArray& data, const QHostAddress& sender,
                                  quint16 senderPort) override;
@@ -49,9 +49,9 @@ private:
     void appendToLog(const QString& format);
     void appendToLog(const QString& format, const QString& value);
 
-    std::shared_ptr<RZHueDiscoverDelegate> delegate_;
-    std::unique_ptr<AsyncUdpSocket> udpSocket_;
-    bool foundHue_ = false;
-    std::shared_ptr<QString> log_;
-    DiscoverySettings settings_;
+    std::shared_ptr<RZHueDiscoverDelegate> m_delegate;
+    std::unique_ptr<AsyncUdpSocket> m_udpSocket;
+    bool m_foundHue = false;
+    std::shared_ptr<QString> m_log;
+    DiscoverySettings m_settings;
 };

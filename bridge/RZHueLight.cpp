@@ -14,66 +14,66 @@ std::shared_ptr<RZHueLight> RZHueLight::init() {
 }
 
 void RZHueLight::setNumber(std::optional<qint64> number) {
-    number_ = number;
+    m_number = number;
     updateURLs();
 }
 
 void RZHueLight::setUsername(const QString& username) {
-    username_ = username;
+    m_username = username;
     updateURLs();
 }
 
 void RZHueLight::setHost(const QString& host) {
-    host_ = host;
+    m_host = host;
     updateURLs();
 }
 
 void RZHueLight::updateURLs() {
-    const QStringList lamp{textForm(username_), QStringLiteral("lights"), textForm(number_)};
-    readURL_ = bridgeURL(textForm(host_), lamp);
-    writeURL_ = bridgeURL(textForm(host_), lamp + QStringList{QStringLiteral("state")});
+    const QStringList lamp{textForm(m_username), QStringLiteral("lights"), textForm(m_number)};
+    m_readURL = bridgeURL(textForm(m_host), lamp);
+    m_writeURL = bridgeURL(textForm(m_host), lamp + QStringList{QStringLiteral("state")});
 }
 
 void RZHueLight::storePending(const QString& key, const QJsonValue& value) {
     if (value.isUndefined())
-        pendingChanges_.remove(key);
+        m_pendingChanges.remove(key);
     else
-        pendingChanges_.insert(key, value);
+        m_pendingChanges.insert(key, value);
 }
 
 void RZHueLight::record(const QString& key, const QJsonValue& value) {
     storePending(key, value);
-    if (!holdUpdates_)
+    if (!m_holdUpdates)
         write();
 }
 
 void RZHueLight::setOn(bool on) {
-    on_ = on;
+    m_on = on;
     record(QStringLiteral("on"), on);
 }
 
 void RZHueLight::setBrightness(std::optional<double> brightness) {
-    brightness_ = brightness;
+    m_brightness = brightness;
     record(QStringLiteral("bri"), jsonNumber(brightness));
 }
 
 void RZHueLight::setHue(std::optional<double> hue) {
-    hue_ = hue;
+    m_hue = hue;
     record(QStringLiteral("hue"), jsonNumber(hue));
 }
 
 void RZHueLight::setSaturation(std::optional<double> saturation) {
-    saturation_ = saturation;
+    m_saturation = saturation;
     record(QStringLiteral("sat"), jsonNumber(saturation));
 }
 
 void RZHueLight::setXy(std::optional<QList<double>> xy) {
-    xy_ = xy;
+    m_xy = xy;
     record(QStringLiteral("xy"), jsonNumbers(xy));
 }
 
 void RZHueLight::setColorTemperature(std::optional<double> colorTemperature) {
-    colorTemperature_ = colorTemperature;
+    m_colorTemperature = colorTemperature;
     record(QStringLiteral("ct"), jsonNumber(colorTemperature));
 }
 
@@ -85,23 +85,23 @@ void RZHueLight::readFromJSONDictionary(const std::optional<QJsonValue>& value) 
 }
 
 void RZHueLight::readState(const QJsonObject& lamp) {
-    name_ = textField(lamp, "name");
-    modelid_ = textField(lamp, "modelid");
-    swversion_ = textField(lamp, "swversion");
-    type_ = textField(lamp, "type");
+    m_name = textField(lamp, "name");
+    m_modelid = textField(lamp, "modelid");
+    m_swversion = textField(lamp, "swversion");
+    m_type = textField(lamp, "type");
     const QJsonObject state = lamp.value(QStringLiteral("state")).toObject();
-    brightness_ = numberField(state, "bri");
-    colorMode_ = textField(state, "colormode");
-    hue_ = numberField(state, "hue");
-    on_ = booleanField(state, "on");
-    reachable_ = booleanField(state, "reachable");
-    xy_ = numbersField(state, "xy");
-    colorTemperature_ = numberField(state, "ct");
-    saturation_ = numberField(state, "sat");
+    m_brightness = numberField(state, "bri");
+    m_colorMode = textField(state, "colormode");
+    m_hue = numberField(state, "hue");
+    m_on = booleanField(state, "on");
+    m_reachable = booleanField(state, "reachable");
+    m_xy = numbersField(state, "xy");
+    m_colorTemperature = numberField(state, "ct");
+    m_saturation = numberField(state, "sat");
 }
 
 void RZHueLight::readRequestReply(const std::optional<QJsonValue>& reply) {
-    writeMessage_ = QString();
+    m_writeMessage = QString();
     bool errorFound = false;
     const QJsonArray entries = reply ? reply->toArray() : QJsonArray();
     for (const QJsonValue& entry : entries) {
@@ -109,11 +109,11 @@ void RZHueLight::readRequestReply(const std::optional<QJsonValue>& reply) {
         if (!object.contains(QStringLiteral("error")))
             continue;
         errorFound = true;
-        writeMessage_ += textForm(object.value(QStringLiteral("error"))) + u'\n';
+        m_writeMessage += textForm(object.value(QStringLiteral("error"))) + u'\n';
     }
-    writeSuccess_ = !errorFound;
+    m_writeSuccess = !errorFound;
     if (errorFound)
-        logLine(withoutSecret(QStringLiteral("Error writing values!\n") + writeMessage_, username_));
+        logLine(withoutSecret(QStringLiteral("Error writing values!\n") + m_writeMessage, m_username));
     else
-        pendingChanges_ = QJsonObject();
+        m_pendingChanges = QJsonObject();
 }

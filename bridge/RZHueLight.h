@@ -20,31 +20,31 @@ public:
     RZHueLight();
     static std::shared_ptr<RZHueLight> init();
 
-    std::optional<double> brightness() const { return brightness_; }
-    std::optional<double> hue() const { return hue_; }
-    std::optional<double> saturation() const { return saturation_; }
-    bool on() const { return on_; }
-    std::optional<QList<double>> xy() const { return xy_; }
-    std::optional<double> colorTemperature() const { return colorTemperature_; }
-    std::optional<double> transitionTime() const { return transitionTime_; }
-    bool holdUpdates() const { return holdUpdates_; }
-    QString name() const { return name_; }
-    QString colorMode() const { return colorMode_; }
-    bool reachable() const { return reachable_; }
-    QString swversion() const { return swversion_; }
-    QString type() const { return type_; }
-    std::optional<qint64> number() const { return number_; }
-    QString modelid() const { return modelid_; }
-    QUrl readURL() const { return readURL_; }
-    QUrl writeURL() const { return writeURL_; }
-    QString username() const { return username_; }
-    QString host() const { return host_; }
-    QJsonObject pendingChanges() const { return pendingChanges_; }
-    bool writeSuccess() const { return writeSuccess_; }
-    QString writeMessage() const { return writeMessage_; }
+    std::optional<double> brightness() const { return m_brightness; }
+    std::optional<double> hue() const { return m_hue; }
+    std::optional<double> saturation() const { return m_saturation; }
+    bool on() const { return m_on; }
+    std::optional<QList<double>> xy() const { return m_xy; }
+    std::optional<double> colorTemperature() const { return m_colorTemperature; }
+    std::optional<double> transitionTime() const { return m_transitionTime; }
+    bool holdUpdates() const { return m_holdUpdates; }
+    QString name() const { return m_name; }
+    QString colorMode() const { return m_colorMode; }
+    bool reachable() const { return m_reachable; }
+    QString swversion() const { return m_swversion; }
+    QString type() const { return m_type; }
+    std::optional<qint64> number() const { return m_number; }
+    QString modelid() const { return m_modelid; }
+    QUrl readURL() const { return m_readURL; }
+    QUrl writeURL() const { return m_writeURL; }
+    QString username() const { return m_username; }
+    QString host() const { return m_host; }
+    QJsonObject pendingChanges() const { return m_pendingChanges; }
+    bool writeSuccess() const { return m_writeSuccess; }
+    QString writeMessage() const { return m_writeMessage; }
 
-    void setTransitionTime(std::optional<double> transitionTime) { transitionTime_ = transitionTime; }
-    void setHoldUpdates(bool holdUpdates) { holdUpdates_ = holdUpdates; }
+    void setTransitionTime(std::optional<double> transitionTime) { m_transitionTime = transitionTime; }
+    void setHoldUpdates(bool holdUpdates) { m_holdUpdates = holdUpdates; }
 
     // Addressing: each stores its value and recomputes both URLs.
     void setNumber(std::optional<qint64> number);
@@ -90,26 +90,26 @@ private:
     void send(const QByteArray& method, const QUrl& url);
     void readState(const QJsonObject& lamp);
 
-    std::optional<double> brightness_;
-    std::optional<double> hue_;
-    std::optional<double> saturation_;
-    bool on_ = false;
-    std::optional<QList<double>> xy_;
-    std::optional<double> colorTemperature_;
-    std::optional<double> transitionTime_;
-    bool holdUpdates_ = true;
-    QString name_;
-    QString colorMode_;
-    bool reachable_ = false;
-    QString swversion_;
-    QString type_;
-    std::optional<qint64> number_;
-    QString modelid_;
-    QUrl readURL_;
-    QUrl writeURL_;
-    QString username_;
-    QString host_;
-    QJsonObject pendingChanges_;
-    bool writeSuccess_ = false;
-    QString writeMessage_;
+    std::optional<double> m_brightness;
+    std::optional<double> m_hue;
+    std::optional<double> m_saturation;
+    bool m_on = false;
+    std::optional<QList<double>> m_xy;
+    std::optional<double> m_colorTemperature;
+    std::optional<double> m_transitionTime;
+    bool m_holdUpdates = true;
+    QString m_name;
+    QString m_colorMode;
+    bool m_reachable = false;
+    QString m_swversion;
+    QString m_type;
+    std::optional<qint64> m_number;
+    QString m_modelid;
+    QUrl m_readURL;
+    QUrl m_writeURL;
+    QString m_username;
+    QString m_host;
+    QJsonObject m_pendingChanges;
+    bool m_writeSuccess = false;
+    QString m_writeMessage;
 };

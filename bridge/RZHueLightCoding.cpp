@@ -35,46 +35,46 @@ QString RZHueLight::archiveClassName() const {
 }
 
 void RZHueLight::encodeWithCoder(KeyedArchiver& coder) const {
-    coder.encodeObject(name_, QStringLiteral("name"));
-    coder.encodeObject(modelid_, QStringLiteral("modelid"));
-    coder.encodeObject(swversion_, QStringLiteral("swversion"));
-    coder.encodeObject(type_, QStringLiteral("type"));
-    coder.encodeObject(KeyedArchiver::numberValue(brightness_), QStringLiteral("brightness"));
-    coder.encodeObject(colorMode_, QStringLiteral("colorMode"));
-    coder.encodeObject(KeyedArchiver::numberValue(hue_), QStringLiteral("hue"));
-    coder.encodeObject(type_, QStringLiteral("bulbType"));
-    coder.encodeObject(on_, QStringLiteral("on"));
-    coder.encodeObject(numberList(xy_), QStringLiteral("xy"));
-    coder.encodeObject(KeyedArchiver::numberValue(colorTemperature_), QStringLiteral("colorTemperature"));
-    coder.encodeObject(KeyedArchiver::numberValue(saturation_), QStringLiteral("saturation"));
-    coder.encodeObject(readURL_, QStringLiteral("getURL"));
-    coder.encodeObject(writeURL_, QStringLiteral("putURL"));
-    coder.encodeObject(KeyedArchiver::numberValue(number_), QStringLiteral("number"));
-    coder.encodeObject(host_, QStringLiteral("host"));
-    coder.encodeObject(username_, QStringLiteral("username"));
+    coder.encodeObject(m_name, QStringLiteral("name"));
+    coder.encodeObject(m_modelid, QStringLiteral("modelid"));
+    coder.encodeObject(m_swversion, QStringLiteral("swversion"));
+    coder.encodeObject(m_type, QStringLiteral("type"));
+    coder.encodeObject(KeyedArchiver::numberValue(m_brightness), QStringLiteral("brightness"));
+    coder.encodeObject(m_colorMode, QStringLiteral("colorMode"));
+    coder.encodeObject(KeyedArchiver::numberValue(m_hue), QStringLiteral("hue"));
+    coder.encodeObject(m_type, QStringLiteral("bulbType"));
+    coder.encodeObject(m_on, QStringLiteral("on"));
+    coder.encodeObject(numberList(m_xy), QStringLiteral("xy"));
+    coder.encodeObject(KeyedArchiver::numberValue(m_colorTemperature), QStringLiteral("colorTemperature"));
+    coder.encodeObject(KeyedArchiver::numberValue(m_saturation), QStringLiteral("saturation"));
+    coder.encodeObject(m_readURL, QStringLiteral("getURL"));
+    coder.encodeObject(m_writeURL, QStringLiteral("putURL"));
+    coder.encodeObject(KeyedArchiver::numberValue(m_number), QStringLiteral("number"));
+    coder.encodeObject(m_host, QStringLiteral("host"));
+    coder.encodeObject(m_username, QStringLiteral("username"));
 }
 
 // Fields are set directly: the setters would recompute the URLs, and an archived lamp keeps
 // the URLs it was stored with until its bridge object gives it a host or username.
 std::shared_ptr<RZHueLight> RZHueLight::initWithCoder(KeyedUnarchiver& coder) {
     auto light = init();
-    light->name_ = coder.decodeStringForKey(QStringLiteral("name"));
-    light->modelid_ = coder.decodeStringForKey(QStringLiteral("modelid"));
-    light->swversion_ = coder.decodeStringForKey(QStringLiteral("swversion"));
-    light->type_ = coder.decodeStringForKey(QStringLiteral("type"));
-    light->brightness_ = coder.decodeNumberForKey(QStringLiteral("brightness"));
-    light->colorMode_ = coder.decodeStringForKey(QStringLiteral("colorMode"));
-    light->hue_ = coder.decodeNumberForKey(QStringLiteral("hue"));
-    light->type_ = coder.decodeStringForKey(QStringLiteral("bulbType")); // the later key wins
-    light->on_ = coder.decodeBoolForKey(QStringLiteral("on"));
-    light->xy_ = decodeNumberList(coder, QStringLiteral("xy"));
-    light->colorTemperature_ = coder.decodeNumberForKey(QStringLiteral("colorTemperature"));
-    light->saturation_ = coder.decodeNumberForKey(QStringLiteral("saturation"));
-    light->readURL_ = coder.decodeURLForKey(QStringLiteral("getURL"));
-    light->writeURL_ = coder.decodeURLForKey(QStringLiteral("putURL"));
+    light->m_name = coder.decodeStringForKey(QStringLiteral("name"));
+    light->m_modelid = coder.decodeStringForKey(QStringLiteral("modelid"));
+    light->m_swversion = coder.decodeStringForKey(QStringLiteral("swversion"));
+    light->m_type = coder.decodeStringForKey(QStringLiteral("type"));
+    light->m_brightness = coder.decodeNumberForKey(QStringLiteral("brightness"));
+    light->m_colorMode = coder.decodeStringForKey(QStringLiteral("colorMode"));
+    light->m_hue = coder.decodeNumberForKey(QStringLiteral("hue"));
+    light->m_type = coder.decodeStringForKey(QStringLiteral("bulbType")); // the later key wins
+    light->m_on = coder.decodeBoolForKey(QStringLiteral("on"));
+    light->m_xy = decodeNumberList(coder, QStringLiteral("xy"));
+    light->m_colorTemperature = coder.decodeNumberForKey(QStringLiteral("colorTemperature"));
+    light->m_saturation = coder.decodeNumberForKey(QStringLiteral("saturation"));
+    light->m_readURL = coder.decodeURLForKey(QStringLiteral("getURL"));
+    light->m_writeURL = coder.decodeURLForKey(QStringLiteral("putURL"));
     const std::optional<double> number = coder.decodeNumberForKey(QStringLiteral("number"));
-    light->number_ = number ? std::optional<qint64>(qint64(*number)) : std::nullopt;
-    light->host_ = coder.decodeStringForKey(QStringLiteral("host"));
-    light->username_ = coder.decodeStringForKey(QStringLiteral("username"));
+    light->m_number = number ? std::optional<qint64>(qint64(*number)) : std::nullopt;
+    light->m_host = coder.decodeStringForKey(QStringLiteral("host"));
+    light->m_username = coder.decodeStringForKey(QStringLiteral("username"));
     return light;
 }

@@ -15,17 +15,17 @@ const QString hueAndSaturationMode = QStringLiteral("hs");
 // never sends to a write) cannot overwrite the lamp's state, a snapshot's included.
 class RequestReply : public RZJSONSerializable {
 public:
-    explicit RequestReply(std::shared_ptr<RZHueLight> light) : light_(std::move(light)) {}
-    void readFromJSONDictionary(const std::optional<QJsonValue>& value) override { light_->readRequestReply(value); }
+    explicit RequestReply(std::shared_ptr<RZHueLight> light) : m_light(std::move(light)) {}
+    void readFromJSONDictionary(const std::optional<QJsonValue>& value) override { m_light->readRequestReply(value); }
 
 private:
-    std::shared_ptr<RZHueLight> light_;
+    std::shared_ptr<RZHueLight> m_light;
 };
 
 } // namespace
 
 QByteArray RZHueLight::requestBody() const {
-    return QJsonDocument(pendingChanges_).toJson(QJsonDocument::Compact);
+    return QJsonDocument(m_pendingChanges).toJson(QJsonDocument::Compact);
 }
 
 void RZHueLight::send(const QByteArray& method, const QUrl& url) {
@@ -37,53 +37,53 @@ void RZHueLight::send(const QByteArray& method, const QUrl& url) {
 }
 
 void RZHueLight::write() {
-    if (pendingChanges_.isEmpty())
+    if (m_pendingChanges.isEmpty())
         return;
-    if (transitionTime_)
-        pendingChanges_.insert(QStringLiteral("transitiontime"), *transitionTime_);
-    send("PUT", writeURL_);
+    if (m_transitionTime)
+        m_pendingChanges.insert(QStringLiteral("transitiontime"), *m_transitionTime);
+    send("PUT", m_writeURL);
 }
 
 void RZHueLight::writeAll() {
-    storePending(QStringLiteral("on"), on_);
-    if (on_) {
-        storePending(QStringLiteral("bri"), jsonNumber(brightness_));
-        storePending(QStringLiteral("hue"), jsonNumber(hue_));
-        if (colorMode_ == hueAndSaturationMode)
-            storePending(QStringLiteral("sat"), jsonNumber(saturation_));
-        if (colorMode_ == QLatin1String("xy"))
-            storePending(QStringLiteral("xy"), jsonNumbers(xy_));
-        if (colorMode_ == QLatin1String("ct"))
-            storePending(QStringLiteral("ct"), jsonNumber(colorTemperature_));
+    storePending(QStringLiteral("on"), m_on);
+    if (m_on) {
+        storePending(QStringLiteral("bri"), jsonNumber(m_brightness));
+        storePending(QStringLiteral("hue"), jsonNumber(m_hue));
+        if (m_colorMode == hueAndSaturationMode)
+            storePending(QStringLiteral("sat"), jsonNumber(m_saturation));
+        if (m_colorMode == QLatin1String("xy"))
+            storePending(QStringLiteral("xy"), jsonNumbers(m_xy));
+        if (m_colorMode == QLatin1String("ct"))
+            storePending(QStringLiteral("ct"), jsonNumber(m_colorTemperature));
     }
     write();
 }
 
 void RZHueLight::flashRepeatedly() {
-    pendingChanges_.insert(QStringLiteral("alert"), QStringLiteral("lselect"));
-    send("PUT", writeURL_);
+    m_pendingChanges.insert(QStringLiteral("alert"), QStringLiteral("lselect"));
+    send("PUT", m_writeURL);
 }
 
 void RZHueLight::stopFlashing() {
-    pendingChanges_.insert(QStringLiteral("alert"), QStringLiteral("none"));
-    send("PUT", writeURL_);
+    m_pendingChanges.insert(QStringLiteral("alert"), QStringLiteral("none"));
+    send("PUT", m_writeURL);
 }
 
 void RZHueLight::rename(const QString& newName) {
-    pendingChanges_.insert(QStringLiteral("name"), newName);
-    send("PUT", readURL_);
+    m_pendingChanges.insert(QStringLiteral("name"), newName);
+    send("PUT", m_readURL);
 }
 
 void RZHueLight::setalarm(const QString& name, const QString& desc, const QString& body, const QString& time) {
-    const QString address = QStringLiteral("/api/") + textForm(username_) + QStringLiteral("/lights/") +
-                            textForm(number_) + QStringLiteral("/state");
+    const QString address = QStringLiteral("/api/") + textForm(m_username) + QStringLiteral("/lights/") +
+                            textForm(m_number) + QStringLiteral("/state");
     const QJsonObject command{
         {QStringLiteral("address"), address},
         {QStringLiteral("method"), QStringLiteral("PUT")},
         {QStringLiteral("body"), QJsonObject{{QStringLiteral("on"), body == QLatin1String("on")}}}};
-    pendingChanges_.insert(QStringLiteral("name"), name);
-    pendingChanges_.insert(QStringLiteral("description"), desc);
-    pendingChanges_.insert(QStringLiteral("command"), command);
-    pendingChanges_.insert(QStringLiteral("time"), time);
-    send("POST", bridgeURL(textForm(host_), {textForm(username_), QStringLiteral("schedules")}));
+    m_pendingChanges.insert(QStringLiteral("name"), name);
+    m_pendingChanges.insert(QStringLiteral("description"), desc);
+    m_pendingChanges.insert(QStringLiteral("command"), command);
+    m_pendingChanges.insert(QStringLiteral("time"), time);
+    send("POST", bridgeURL(textForm(m_host), {textForm(m_username), QStringLiteral("schedules")}));
 }

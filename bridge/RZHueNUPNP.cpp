@@ -16,12 +16,12 @@ void RZHueNUPNP::readFromJSONDictionary(const std::optional<QJsonValue>& value) 
     if (!first.isObject())
         return;
     const QJsonObject bridge = first.toObject();
-    hueID_ = bridge.value("id").toString();
-    hueIP_ = bridge.value("internalipaddress").toString();
-    hueMACAddress_ = bridge.value("macaddress").toString();
+    m_hueID = bridge.value("id").toString();
+    m_hueIP = bridge.value("internalipaddress").toString();
+    m_hueMACAddress = bridge.value("macaddress").toString();
 }
 
 QString RZHueNUPNP::description() const {
     return QStringLiteral("ID: %1\nIP: %2\nMAC: %3\n")
-        .arg(textForm(hueID_), textForm(hueIP_), textForm(hueMACAddress_));
+        .arg(textForm(m_hueID), textForm(m_hueIP), textForm(m_hueMACAddress));
 }

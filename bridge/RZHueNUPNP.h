@@ -13,15 +13,15 @@ public:
 
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override;
 
-    QString hueID() const { return hueID_; }
-    QString hueIP() const { return hueIP_; }
-    QString hueMACAddress() const { return hueMACAddress_; }
+    QString hueID() const { return m_hueID; }
+    QString hueIP() const { return m_hueIP; }
+    QString hueMACAddress() const { return m_hueMACAddress; }
     QString description() const;
 
 private:
     RZHueNUPNP() = default;
 
-    QString hueID_;
-    QString hueIP_;
-    QString hueMACAddress_;
+    QString m_hueID;
+    QString m_hueIP;
+    QString m_hueMACAddress;
 };

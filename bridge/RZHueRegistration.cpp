@@ -26,8 +26,8 @@ QString assignedUsername(const QByteArray& reply) {
 } // namespace
 
 void RZHue::registerUsername(std::function<void(QString assigned)> onAssigned) {
-    const QJsonObject body{{QStringLiteral("devicetype"), deviceType_}, {QStringLiteral("username"), username_}};
-    const URLRequest request{bridgeURL(textForm(host_), {}), "POST",
+    const QJsonObject body{{QStringLiteral("devicetype"), m_deviceType}, {QStringLiteral("username"), m_username}};
+    const URLRequest request{bridgeURL(textForm(m_host), {}), "POST",
                              QJsonDocument(body).toJson(QJsonDocument::Compact)};
     const auto connection = RZJSONConnection::initWithRequest(request);
     if (onAssigned) {

@@ -28,18 +28,18 @@ QString hostWithoutPort(const QString& host) {
 void RZHue::triggerTouchlinkWithCompletion(TouchlinkCompletion completion) {
     if (!completion)
         completion = [](bool, QString) {};
-    socket_ = std::make_shared<AsyncSocket>(this);
+    m_socket = std::make_shared<AsyncSocket>(this);
     QString error;
-    if (!socket_->connectToHost(hostWithoutPort(host()), touchlinkPort, connectTimeout, &error)) {
+    if (!m_socket->connectToHost(hostWithoutPort(host()), touchlinkPort, connectTimeout, &error)) {
         endTouchlink();
         completion(false, error);
         return;
     }
-    touchLightCompletionBlock_ = std::move(completion);
+    m_touchLightCompletionBlock = std::move(completion);
     dispatchAfter(overallTimeout, [self = shared_from_this()] {
-        if (!self->socket_)
+        if (!self->m_socket)
             return;
-        auto completion = std::move(self->touchLightCompletionBlock_);
+        auto completion = std::move(self->m_touchLightCompletionBlock);
         completion(false, QStringLiteral("No response after 10 sec"));
         self->endTouchlink();
     });
@@ -53,7 +53,7 @@ void RZHue::socketDidConnectToHost(AsyncSocket* socket, const QString&, quint16)
 void RZHue::socketDidReadData(AsyncSocket* socket, const QByteArray& data, long) {
     const QString line = decodedUtf8(data).value_or(QString());
     if (line.contains(QLatin1String(successMarker)) || line.contains(QLatin1String(failureMarker))) {
-        auto completion = std::move(touchLightCompletionBlock_);
+        auto completion = std::move(m_touchLightCompletionBlock);
         const bool success = line.contains(QLatin1String(successMarker));
         endTouchlink();
         completion(success, line);
@@ -63,8 +63,8 @@ void RZHue::socketDidReadData(AsyncSocket* socket, const QByteArray& data, long)
 }
 
 void RZHue::endTouchlink() {
-    if (socket_)
-        socket_->disconnect();
-    socket_.reset();
-    touchLightCompletionBlock_ = nullptr;
+    if (m_socket)
+        m_socket->disconnect();
+    m_socket.reset();
+    m_touchLightCompletionBlock = nullptr;
 }

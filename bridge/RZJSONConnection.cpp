@@ -26,7 +26,7 @@ std::optional<QJsonValue> parsedBody(const QByteArray& body) {
 
 } // namespace
 
-RZJSONConnection::RZJSONConnection(const URLRequest& request) : request_(request) {}
+RZJSONConnection::RZJSONConnection(const URLRequest& request) : m_request(request) {}
 
 std::shared_ptr<RZJSONConnection> RZJSONConnection::initWithRequest(const URLRequest& request) {
     return std::make_shared<RZJSONConnection>(request);
@@ -37,40 +37,40 @@ const QList<std::shared_ptr<RZJSONConnection>>& RZJSONConnection::activeConnecti
 }
 
 void RZJSONConnection::start() {
-    container_.clear();
+    m_container.clear();
     // Deleted from the event loop: the platform connection may still be inside its own callback
     // when this connection lets it go.
-    internalConnection_ = std::shared_ptr<URLConnection>(new URLConnection(request_, this),
-                                                         [](URLConnection* connection) { connection->deleteLater(); });
-    internalConnection_->start();
+    m_internalConnection = std::shared_ptr<URLConnection>(new URLConnection(m_request, this),
+                                                          [](URLConnection* connection) { connection->deleteLater(); });
+    m_internalConnection->start();
     runningConnections().append(shared_from_this());
 }
 
 void RZJSONConnection::connectionDidReceiveData(const QByteArray& chunk) {
-    container_.append(chunk);
+    m_container.append(chunk);
 }
 
 void RZJSONConnection::connectionDidFinishLoading() {
     const auto self = shared_from_this();
-    if (jsonRootObject_) {
-        jsonRootObject_->readFromJSONDictionary(parsedBody(container_));
-        if (completionBlock_)
-            completionBlock_(jsonRootObject_, std::nullopt);
-    } else if (completionBlock_) {
-        completionBlock_(container_, std::nullopt);
+    if (m_jsonRootObject) {
+        m_jsonRootObject->readFromJSONDictionary(parsedBody(m_container));
+        if (m_completionBlock)
+            m_completionBlock(m_jsonRootObject, std::nullopt);
+    } else if (m_completionBlock) {
+        m_completionBlock(m_container, std::nullopt);
     }
     leaveActiveConnections();
 }
 
 void RZJSONConnection::connectionDidFailWithError(const QString& error) {
     const auto self = shared_from_this();
-    container_.clear();
-    if (completionBlock_)
-        completionBlock_(std::monostate{}, error);
+    m_container.clear();
+    if (m_completionBlock)
+        m_completionBlock(std::monostate{}, error);
     leaveActiveConnections();
 }
 
 void RZJSONConnection::leaveActiveConnections() {
     runningConnections().removeOne(shared_from_this());
-    internalConnection_.reset();
+    m_internalConnection.reset();
 }

@@ -25,10 +25,10 @@ class RZJSONConnection : public URLConnectionDelegate, public std::enable_shared
 public:
     static std::shared_ptr<RZJSONConnection> initWithRequest(const URLRequest& request);
 
-    const URLRequest& request() const { return request_; }
-    void setCompletionBlock(RZJSONCompletion completion) { completionBlock_ = std::move(completion); }
-    void setJsonRootObject(std::shared_ptr<RZJSONSerializable> root) { jsonRootObject_ = std::move(root); }
-    std::shared_ptr<RZJSONSerializable> jsonRootObject() const { return jsonRootObject_; }
+    const URLRequest& request() const { return m_request; }
+    void setCompletionBlock(RZJSONCompletion completion) { m_completionBlock = std::move(completion); }
+    void setJsonRootObject(std::shared_ptr<RZJSONSerializable> root) { m_jsonRootObject = std::move(root); }
+    std::shared_ptr<RZJSONSerializable> jsonRootObject() const { return m_jsonRootObject; }
 
     void start();
 
@@ -44,9 +44,9 @@ public:
 private:
     void leaveActiveConnections();
 
-    URLRequest request_;
-    RZJSONCompletion completionBlock_;
-    std::shared_ptr<RZJSONSerializable> jsonRootObject_;
-    std::shared_ptr<URLConnection> internalConnection_;
-    QByteArray container_;
+    URLRequest m_request;
+    RZJSONCompletion m_completionBlock;
+    std::shared_ptr<RZJSONSerializable> m_jsonRootObject;
+    std::shared_ptr<URLConnection> m_internalConnection;
+    QByteArray m_container;
 };

@@ -8,5 +8,5 @@ void RZSchedule::readFromJSONDictionary(const std::optional<QJsonValue>& value) 
     if (!value || !value->isObject())
         return;
     const QJsonValue name = value->toObject().value(QStringLiteral("name"));
-    name_ = name.isString() ? name.toString() : QString();
+    m_name = name.isString() ? name.toString() : QString();
 }

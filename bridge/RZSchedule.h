@@ -16,25 +16,25 @@ class RZSchedule : public RZJSONSerializable, public Coding {
 public:
     static std::shared_ptr<RZSchedule> init();
 
-    QString name() const { return name_; }
-    QUrl readURL() const { return readURL_; }
-    QUrl writeURL() const { return writeURL_; }
-    QString username() const { return username_; }
-    QString host() const { return host_; }
-    std::optional<qint64> number() const { return number_; }
-    QJsonObject pendingChanges() const { return pendingChanges_; }
-    bool writeSuccess() const { return writeSuccess_; }
-    QString writeMessage() const { return writeMessage_; }
+    QString name() const { return m_name; }
+    QUrl readURL() const { return m_readURL; }
+    QUrl writeURL() const { return m_writeURL; }
+    QString username() const { return m_username; }
+    QString host() const { return m_host; }
+    std::optional<qint64> number() const { return m_number; }
+    QJsonObject pendingChanges() const { return m_pendingChanges; }
+    bool writeSuccess() const { return m_writeSuccess; }
+    QString writeMessage() const { return m_writeMessage; }
 
-    void setName(const QString& name) { name_ = name; }
-    void setReadURL(const QUrl& url) { readURL_ = url; }
-    void setWriteURL(const QUrl& url) { writeURL_ = url; }
-    void setUsername(const QString& username) { username_ = username; }
-    void setHost(const QString& host) { host_ = host; }
-    void setNumber(std::optional<qint64> number) { number_ = number; }
-    void setPendingChanges(const QJsonObject& changes) { pendingChanges_ = changes; }
-    void setWriteSuccess(bool success) { writeSuccess_ = success; }
-    void setWriteMessage(const QString& message) { writeMessage_ = message; }
+    void setName(const QString& name) { m_name = name; }
+    void setReadURL(const QUrl& url) { m_readURL = url; }
+    void setWriteURL(const QUrl& url) { m_writeURL = url; }
+    void setUsername(const QString& username) { m_username = username; }
+    void setHost(const QString& host) { m_host = host; }
+    void setNumber(std::optional<qint64> number) { m_number = number; }
+    void setPendingChanges(const QJsonObject& changes) { m_pendingChanges = changes; }
+    void setWriteSuccess(bool success) { m_writeSuccess = success; }
+    void setWriteMessage(const QString& message) { m_writeMessage = message; }
 
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override;
 
@@ -44,13 +44,13 @@ public:
     static std::shared_ptr<RZSchedule> initWithCoder(KeyedUnarchiver& coder);
 
 private:
-    QString name_;
-    QUrl readURL_;
-    QUrl writeURL_;
-    QString username_;
-    QString host_;
-    std::optional<qint64> number_;
-    QJsonObject pendingChanges_;
-    bool writeSuccess_ = false;
-    QString writeMessage_;
+    QString m_name;
+    QUrl m_readURL;
+    QUrl m_writeURL;
+    QString m_username;
+    QString m_host;
+    std::optional<qint64> m_number;
+    QJsonObject m_pendingChanges;
+    bool m_writeSuccess = false;
+    QString m_writeMessage;
 };

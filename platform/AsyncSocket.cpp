@@ -16,26 +16,26 @@ void startOneShot(QTimer* timer, double seconds) {
 } // namespace
 
 AsyncSocket::AsyncSocket(AsyncSocketDelegate* delegate)
-    : delegate_(delegate), context_(std::make_unique<QObject>()), tcp_(new QTcpSocket),
-      connectTimer_(new QTimer(context_.get())), readTimer_(new QTimer(context_.get())) {
-    QObject* context = context_.get();
-    connectTimer_->setSingleShot(true);
-    readTimer_->setSingleShot(true);
-    QObject::connect(tcp_, &QTcpSocket::connected, context, [this] { onConnected(); });
-    QObject::connect(tcp_, &QTcpSocket::readyRead, context, [this] { onBytesAvailable(); });
-    QObject::connect(tcp_, &QTcpSocket::errorOccurred, context, [this] {
-        connectTimer_->stop();
-        readTimer_->stop();
+    : m_delegate(delegate), m_context(std::make_unique<QObject>()), m_tcp(new QTcpSocket),
+      m_connectTimer(new QTimer(m_context.get())), m_readTimer(new QTimer(m_context.get())) {
+    QObject* context = m_context.get();
+    m_connectTimer->setSingleShot(true);
+    m_readTimer->setSingleShot(true);
+    QObject::connect(m_tcp, &QTcpSocket::connected, context, [this] { onConnected(); });
+    QObject::connect(m_tcp, &QTcpSocket::readyRead, context, [this] { onBytesAvailable(); });
+    QObject::connect(m_tcp, &QTcpSocket::errorOccurred, context, [this] {
+        m_connectTimer->stop();
+        m_readTimer->stop();
     });
-    QObject::connect(connectTimer_, &QTimer::timeout, context, [this] { disconnect(); });
-    QObject::connect(readTimer_, &QTimer::timeout, context, [this] { disconnect(); });
+    QObject::connect(m_connectTimer, &QTimer::timeout, context, [this] { disconnect(); });
+    QObject::connect(m_readTimer, &QTimer::timeout, context, [this] { disconnect(); });
 }
 
 AsyncSocket::~AsyncSocket() {
-    context_.reset();
+    m_context.reset();
     // The Qt socket may be in the middle of emitting the signal whose handler destroys us.
-    tcp_->abort();
-    tcp_->deleteLater();
+    m_tcp->abort();
+    m_tcp->deleteLater();
 }
 
 bool AsyncSocket::connectToHost(const QString& host, quint16 port, double timeoutSeconds, QString* error) {
@@ -43,59 +43,59 @@ bool AsyncSocket::connectToHost(const QString& host, quint16 port, double timeou
         *error = QStringLiteral("Cannot connect: no host was given");
         return false;
     }
-    if (tcp_->state() != QAbstractSocket::UnconnectedState) {
+    if (m_tcp->state() != QAbstractSocket::UnconnectedState) {
         *error = QStringLiteral("Cannot connect: the socket is already connecting or connected");
         return false;
     }
-    host_ = host;
-    port_ = port;
-    received_.clear();
-    pendingRead_.reset();
-    tcp_->connectToHost(host, port);
-    startOneShot(connectTimer_, timeoutSeconds);
+    m_host = host;
+    m_port = port;
+    m_received.clear();
+    m_pendingRead.reset();
+    m_tcp->connectToHost(host, port);
+    startOneShot(m_connectTimer, timeoutSeconds);
     return true;
 }
 
 void AsyncSocket::writeData(const QByteArray& data, long) {
-    tcp_->write(data);
+    m_tcp->write(data);
 }
 
 void AsyncSocket::readDataToData(const QByteArray& terminator, double timeoutSeconds, long tag) {
-    pendingRead_ = Read{terminator, tag};
-    startOneShot(readTimer_, timeoutSeconds);
+    m_pendingRead = Read{terminator, tag};
+    startOneShot(m_readTimer, timeoutSeconds);
     // Bytes already buffered complete the read later, never inside this call.
     QMetaObject::invokeMethod(
-        context_.get(), [this] { deliverCompletedRead(); }, Qt::QueuedConnection);
+        m_context.get(), [this] { deliverCompletedRead(); }, Qt::QueuedConnection);
 }
 
 void AsyncSocket::disconnect() {
-    connectTimer_->stop();
-    readTimer_->stop();
-    pendingRead_.reset();
-    tcp_->abort();
+    m_connectTimer->stop();
+    m_readTimer->stop();
+    m_pendingRead.reset();
+    m_tcp->abort();
 }
 
 void AsyncSocket::onConnected() {
-    connectTimer_->stop();
-    delegate_->socketDidConnectToHost(this, host_, port_);
+    m_connectTimer->stop();
+    m_delegate->socketDidConnectToHost(this, m_host, m_port);
 }
 
 void AsyncSocket::onBytesAvailable() {
-    received_ += tcp_->readAll();
+    m_received += m_tcp->readAll();
     deliverCompletedRead();
 }
 
 void AsyncSocket::deliverCompletedRead() {
-    if (!pendingRead_)
+    if (!m_pendingRead)
         return;
-    const qsizetype at = received_.indexOf(pendingRead_->terminator);
+    const qsizetype at = m_received.indexOf(m_pendingRead->terminator);
     if (at < 0)
         return;
-    const qsizetype length = at + pendingRead_->terminator.size();
-    const QByteArray data = received_.left(length);
-    received_.remove(0, length);
-    const long tag = pendingRead_->tag;
-    pendingRead_.reset();
-    readTimer_->stop();
-    delegate_->socketDidReadData(this, data, tag);
+    const qsizetype length = at + m_pendingRead->terminator.size();
+    const QByteArray data = m_received.left(length);
+    m_received.remove(0, length);
+    const long tag = m_pendingRead->tag;
+    m_pendingRead.reset();
+    m_readTimer->stop();
+    m_delegate->socketDidReadData(this, data, tag);
 }

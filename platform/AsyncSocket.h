@@ -52,14 +52,14 @@ private:
     void onBytesAvailable();
     void deliverCompletedRead();
 
-    AsyncSocketDelegate* delegate_;
+    AsyncSocketDelegate* m_delegate;
     // Receiver of every connection we make; destroying it silences the socket at once.
-    std::unique_ptr<QObject> context_;
-    QTcpSocket* tcp_;
-    QTimer* connectTimer_;
-    QTimer* readTimer_;
-    QString host_;
-    quint16 port_ = 0;
-    QByteArray received_;
-    std::optional<Read> pendingRead_;
+    std::unique_ptr<QObject> m_context;
+    QTcpSocket* m_tcp;
+    QTimer* m_connectTimer;
+    QTimer* m_readTimer;
+    QString m_host;
+    quint16 m_port = 0;
+    QByteArray m_received;
+    std::optional<Read> m_pendingRead;
 };

@@ -10,41 +10,41 @@
 #include <sys/socket.h>
 
 AsyncUdpSocket::AsyncUdpSocket(AsyncUdpSocketDelegate* delegate)
-    : delegate_(delegate), context_(std::make_unique<QObject>()), udp_(new QUdpSocket) {
-    QObject::connect(udp_, &QUdpSocket::readyRead, context_.get(), [this] { deliverPendingDatagrams(); });
+    : m_delegate(delegate), m_context(std::make_unique<QObject>()), m_udp(new QUdpSocket) {
+    QObject::connect(m_udp, &QUdpSocket::readyRead, m_context.get(), [this] { deliverPendingDatagrams(); });
 }
 
 AsyncUdpSocket::~AsyncUdpSocket() {
-    context_.reset();
-    udp_->abort();
-    udp_->deleteLater();
+    m_context.reset();
+    m_udp->abort();
+    m_udp->deleteLater();
 }
 
 bool AsyncUdpSocket::bindToPort(quint16 port, QString* error) {
-    if (udp_->bind(QHostAddress::AnyIPv4, port))
+    if (m_udp->bind(QHostAddress::AnyIPv4, port))
         return true;
-    *error = udp_->errorString();
+    *error = m_udp->errorString();
     return false;
 }
 
 quint16 AsyncUdpSocket::localPort() const {
-    return udp_->localPort();
+    return m_udp->localPort();
 }
 
 bool AsyncUdpSocket::beginReceiving(QString* error) {
-    if (udp_->state() != QAbstractSocket::BoundState) {
+    if (m_udp->state() != QAbstractSocket::BoundState) {
         *error = QStringLiteral("Cannot receive: the socket is not bound");
         return false;
     }
-    receiving_ = true;
+    m_receiving = true;
     // Datagrams that came in before receiving began are handed over too, but later.
     QMetaObject::invokeMethod(
-        context_.get(), [this] { deliverPendingDatagrams(); }, Qt::QueuedConnection);
+        m_context.get(), [this] { deliverPendingDatagrams(); }, Qt::QueuedConnection);
     return true;
 }
 
 bool AsyncUdpSocket::enableBroadcast(bool enabled, QString* error) {
-    const qintptr descriptor = udp_->socketDescriptor();
+    const qintptr descriptor = m_udp->socketDescriptor();
     if (descriptor < 0) {
         *error = QStringLiteral("Cannot enable broadcast: the socket is not bound");
         return false;
@@ -59,26 +59,26 @@ bool AsyncUdpSocket::enableBroadcast(bool enabled, QString* error) {
 void AsyncUdpSocket::sendData(const QByteArray& data, const QString& host, quint16 port, long) {
     const QHostAddress address(host);
     if (!address.isNull()) {
-        udp_->writeDatagram(data, address, port);
+        m_udp->writeDatagram(data, address, port);
         return;
     }
-    QHostInfo::lookupHost(host, context_.get(), [this, data, port](const QHostInfo& info) {
+    QHostInfo::lookupHost(host, m_context.get(), [this, data, port](const QHostInfo& info) {
         if (!info.addresses().isEmpty())
-            udp_->writeDatagram(data, info.addresses().constFirst(), port);
+            m_udp->writeDatagram(data, info.addresses().constFirst(), port);
     });
 }
 
 void AsyncUdpSocket::close() {
-    receiving_ = false;
-    udp_->close();
+    m_receiving = false;
+    m_udp->close();
 }
 
 void AsyncUdpSocket::deliverPendingDatagrams() {
-    while (receiving_ && udp_->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = udp_->receiveDatagram();
-        const QPointer<QObject> stillOpen(context_.get());
-        delegate_->udpSocketDidReceiveData(this, datagram.data(), datagram.senderAddress(),
-                                           quint16(datagram.senderPort()));
+    while (m_receiving && m_udp->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_udp->receiveDatagram();
+        const QPointer<QObject> stillOpen(m_context.get());
+        m_delegate->udpSocketDidReceiveData(this, datagram.data(), datagram.senderAddress(),
+                                            quint16(datagram.senderPort()));
         if (!stillOpen)
             return;
     }

@@ -40,8 +40,8 @@ public:
 private:
     void deliverPendingDatagrams();
 
-    AsyncUdpSocketDelegate* delegate_;
-    std::unique_ptr<QObject> context_;
-    QUdpSocket* udp_;
-    bool receiving_ = false;
+    AsyncUdpSocketDelegate* m_delegate;
+    std::unique_ptr<QObject> m_context;
+    QUdpSocket* m_udp;
+    bool m_receiving = false;
 };

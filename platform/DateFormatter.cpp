@@ -14,20 +14,20 @@ icu::UnicodeString toUnicode(const QString& text) {
 DateFormatter::DateFormatter(const QString& pattern, const QString& timeZoneId) {
     UErrorCode status = U_ZERO_ERROR;
     // The POSIX locale keeps digits, month names and calendar fixed whatever the user's settings.
-    format_ = std::make_unique<icu::SimpleDateFormat>(toUnicode(pattern), icu::Locale("en_US_POSIX"), status);
+    m_format = std::make_unique<icu::SimpleDateFormat>(toUnicode(pattern), icu::Locale("en_US_POSIX"), status);
     if (U_FAILURE(status)) {
-        format_.reset();
+        m_format.reset();
         return;
     }
-    format_->adoptTimeZone(icu::TimeZone::createTimeZone(toUnicode(timeZoneId)));
+    m_format->adoptTimeZone(icu::TimeZone::createTimeZone(toUnicode(timeZoneId)));
 }
 
 DateFormatter::~DateFormatter() = default;
 
 QString DateFormatter::stringFromDate(const QDateTime& date) const {
-    if (!format_ || !date.isValid())
+    if (!m_format || !date.isValid())
         return {};
     icu::UnicodeString text;
-    format_->format(UDate(date.toMSecsSinceEpoch()), text);
+    m_format->format(UDate(date.toMSecsSinceEpoch()), text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }

@@ -23,5 +23,5 @@ public:
     QString stringFromDate(const QDateTime& date) const;
 
 private:
-    std::unique_ptr<icu::SimpleDateFormat> format_;
+    std::unique_ptr<icu::SimpleDateFormat> m_format;
 };

@@ -32,35 +32,35 @@ bool isTransportFailure(QNetworkReply::NetworkError code) {
 } // namespace
 
 URLConnection::URLConnection(const URLRequest& request, URLConnectionDelegate* delegate)
-    : request_(request), delegate_(delegate) {}
+    : m_request(request), m_delegate(delegate) {}
 
 URLConnection::~URLConnection() {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
     }
 }
 
 void URLConnection::start() {
-    QNetworkRequest networkRequest(request_.url);
+    QNetworkRequest networkRequest(m_request.url);
     networkRequest.setTransferTimeout(Clock::milliseconds(transferTimeoutSeconds));
-    reply_ = threadManager().sendCustomRequest(networkRequest, request_.method, request_.body);
-    connect(reply_, &QNetworkReply::readyRead, this,
-            [this] { delegate_->connectionDidReceiveData(reply_->readAll()); });
-    connect(reply_, &QNetworkReply::finished, this, &URLConnection::finished);
+    m_reply = threadManager().sendCustomRequest(networkRequest, m_request.method, m_request.body);
+    connect(m_reply, &QNetworkReply::readyRead, this,
+            [this] { m_delegate->connectionDidReceiveData(m_reply->readAll()); });
+    connect(m_reply, &QNetworkReply::finished, this, &URLConnection::finished);
 }
 
 void URLConnection::finished() {
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
     reply->deleteLater();
     if (isTransportFailure(reply->error())) {
-        delegate_->connectionDidFailWithError(reply->errorString());
+        m_delegate->connectionDidFailWithError(reply->errorString());
         return;
     }
     const QByteArray rest = reply->readAll();
     if (!rest.isEmpty())
-        delegate_->connectionDidReceiveData(rest);
-    delegate_->connectionDidFinishLoading();
+        m_delegate->connectionDidReceiveData(rest);
+    m_delegate->connectionDidFinishLoading();
 }

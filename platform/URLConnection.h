@@ -37,7 +37,7 @@ public:
 private:
     void finished();
 
-    URLRequest request_;
-    URLConnectionDelegate* delegate_;
-    QPointer<QNetworkReply> reply_;
+    URLRequest m_request;
+    URLConnectionDelegate* m_delegate;
+    QPointer<QNetworkReply> m_reply;
 };

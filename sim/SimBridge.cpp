@@ -44,19 +44,19 @@ QByteArray reasonPhrase(int status) {
 
 } // namespace
 
-SimBridge::SimBridge(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
-    linkButton_.setSingleShot(true);
-    connect(server_, &QTcpServer::newConnection, this, &SimBridge::acceptConnections);
+SimBridge::SimBridge(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
+    m_linkButton.setSingleShot(true);
+    connect(m_server, &QTcpServer::newConnection, this, &SimBridge::acceptConnections);
 }
 
 SimBridge::~SimBridge() = default;
 
 bool SimBridge::listen(quint16 port) {
-    return server_->listen(QHostAddress::LocalHost, port);
+    return m_server->listen(QHostAddress::LocalHost, port);
 }
 
 quint16 SimBridge::port() const {
-    return server_->serverPort();
+    return m_server->serverPort();
 }
 
 QString SimBridge::hostWithPort() const {
@@ -64,42 +64,42 @@ QString SimBridge::hostWithPort() const {
 }
 
 void SimBridge::setFault(SimFault fault) {
-    fault_ = fault;
+    m_fault = fault;
 }
 
 void SimBridge::setReplyDelay(int milliseconds) {
-    replyDelay_ = milliseconds;
+    m_replyDelay = milliseconds;
 }
 
 void SimBridge::setReplyOverride(const QString& method, const QString& path, int status, const QByteArray& body) {
-    overrides_.append(Override{method, path, Reply{status, "application/json", body}});
+    m_overrides.append(Override{method, path, Reply{status, "application/json", body}});
 }
 
 void SimBridge::clearReplyOverrides() {
-    overrides_.clear();
+    m_overrides.clear();
 }
 
 QList<SimRequest> SimBridge::requests() const {
-    return requests_;
+    return m_requests;
 }
 
 void SimBridge::clearRequests() {
-    requests_.clear();
+    m_requests.clear();
 }
 
 void SimBridge::acceptConnections() {
-    while (QTcpSocket* socket = server_->nextPendingConnection()) {
-        buffers_.insert(socket, QByteArray());
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        m_buffers.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            buffers_.remove(socket);
+            m_buffers.remove(socket);
             socket->deleteLater();
         });
     }
 }
 
 void SimBridge::readFrom(QTcpSocket* socket) {
-    QByteArray& buffer = buffers_[socket];
+    QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
     for (;;) {
         const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
@@ -115,26 +115,26 @@ void SimBridge::readFrom(QTcpSocket* socket) {
         request.body = parsed.isObject()  ? QJsonValue(parsed.object())
                        : parsed.isArray() ? QJsonValue(parsed.array())
                                           : QJsonValue(QJsonValue::Undefined);
-        requests_.append(request);
+        m_requests.append(request);
         emit requestReceived(request);
         handle(socket, request);
     }
 }
 
 void SimBridge::handle(QTcpSocket* socket, const SimRequest& request) {
-    if (fault_ == SimFault::Drop)
+    if (m_fault == SimFault::Drop)
         return;
-    if (fault_ == SimFault::CloseAtOnce) {
+    if (m_fault == SimFault::CloseAtOnce) {
         socket->disconnectFromHost();
         return;
     }
     Reply reply = route(request);
-    for (const Override& candidate : overrides_) {
+    for (const Override& candidate : m_overrides) {
         if (candidate.method == request.method && candidate.path == request.path)
             reply = candidate.reply;
     }
     QPointer<QTcpSocket> target(socket);
-    QTimer::singleShot(replyDelay_, this, [this, target, reply] {
+    QTimer::singleShot(m_replyDelay, this, [this, target, reply] {
         if (target)
             send(target, reply);
     });
@@ -144,7 +144,7 @@ void SimBridge::send(QTcpSocket* socket, const Reply& reply) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    if (fault_ == SimFault::CloseMidReply) {
+    if (m_fault == SimFault::CloseMidReply) {
         socket->write(head + "\r\n" + reply.body.left(reply.body.size() / 2));
         socket->flush();
         socket->disconnectFromHost();

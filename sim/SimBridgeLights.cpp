@@ -50,7 +50,7 @@ QString colorModeSetBy(const QString& key) {
 
 int SimBridge::addLight(const QString& name, int number) {
     if (number <= 0)
-        number = lights_.isEmpty() ? 1 : lights_.lastKey() + 1;
+        number = m_lights.isEmpty() ? 1 : m_lights.lastKey() + 1;
     const QJsonObject state{{QStringLiteral("on"), false},
                             {QStringLiteral("bri"), 254},
                             {QStringLiteral("hue"), 8418},
@@ -61,16 +61,16 @@ int SimBridge::addLight(const QString& name, int number) {
                             {QStringLiteral("alert"), u"none"_qs},
                             {QStringLiteral("colormode"), u"ct"_qs},
                             {QStringLiteral("reachable"), true}};
-    lights_.insert(number, QJsonObject{{QStringLiteral("state"), state},
-                                       {QStringLiteral("type"), QStringLiteral("Extended color light")},
-                                       {QStringLiteral("name"), name},
-                                       {QStringLiteral("modelid"), QStringLiteral("LCT001")},
-                                       {QStringLiteral("swversion"), QStringLiteral("66009461")}});
+    m_lights.insert(number, QJsonObject{{QStringLiteral("state"), state},
+                                        {QStringLiteral("type"), QStringLiteral("Extended color light")},
+                                        {QStringLiteral("name"), name},
+                                        {QStringLiteral("modelid"), QStringLiteral("LCT001")},
+                                        {QStringLiteral("swversion"), QStringLiteral("66009461")}});
     return number;
 }
 
 void SimBridge::removeLight(int number) {
-    lights_.remove(number);
+    m_lights.remove(number);
 }
 
 void SimBridge::setReachable(int number, bool reachable) {
@@ -78,23 +78,23 @@ void SimBridge::setReachable(int number, bool reachable) {
 }
 
 QJsonObject SimBridge::light(int number) const {
-    return lights_.value(number);
+    return m_lights.value(number);
 }
 
 void SimBridge::setLightState(int number, const QJsonObject& state) {
-    if (!lights_.contains(number))
+    if (!m_lights.contains(number))
         return;
-    QJsonObject lamp = lights_.value(number);
+    QJsonObject lamp = m_lights.value(number);
     QJsonObject merged = lamp.value(QStringLiteral("state")).toObject();
     for (auto it = state.begin(); it != state.end(); ++it)
         merged.insert(it.key(), it.value());
     lamp.insert(QStringLiteral("state"), merged);
-    lights_.insert(number, lamp);
+    m_lights.insert(number, lamp);
 }
 
 std::optional<SimBridge::Reply> SimBridge::refusedLampRequest(int number, const QString& address,
                                                               const QJsonValue& body) const {
-    if (!lights_.contains(number))
+    if (!m_lights.contains(number))
         return json(QJsonArray{errorEntry(3, address, QStringLiteral("resource, %1, not available").arg(address))});
     if (!body.isObject())
         return json(QJsonArray{errorEntry(2, address, QStringLiteral("body contains invalid json"))});
@@ -149,9 +149,9 @@ SimBridge::Reply SimBridge::lightChange(int number, const QJsonValue& body) {
                                       QStringLiteral("invalid value, %1, for parameter, name").arg(name)));
             continue;
         }
-        QJsonObject lamp = lights_.value(number);
+        QJsonObject lamp = m_lights.value(number);
         lamp.insert(QStringLiteral("name"), name);
-        lights_.insert(number, lamp);
+        m_lights.insert(number, lamp);
         entries.append(
             QJsonObject{{QStringLiteral("success"), QJsonObject{{address + QStringLiteral("/name"), name}}}});
     }

@@ -5,7 +5,7 @@ SimBridge::Reply SimBridge::route(const SimRequest& request) {
     if (method == u"GET" && request.path == u"/description.xml")
         return descriptionDocument();
     if (method == u"GET" && request.path == u"/api/nupnp")
-        return json(nupnpEntries_ ? *nupnpEntries_ : defaultNupnpEntries());
+        return json(m_nupnpEntries ? *m_nupnpEntries : defaultNupnpEntries());
     if (method == u"POST" && (request.path == u"/api" || request.path == u"/api/"))
         return registration(request);
 
@@ -16,7 +16,7 @@ SimBridge::Reply SimBridge::route(const SimRequest& request) {
     const QString username = parts.value(1);
     const QStringList resource = parts.mid(2);
     const QString address = u'/' + resource.join(u'/');
-    if (!users_.contains(username))
+    if (!m_users.contains(username))
         return json(QJsonArray{errorEntry(1, address, QStringLiteral("unauthorized user"))});
 
     bool isNumber = false;
@@ -36,9 +36,9 @@ SimBridge::Reply SimBridge::route(const SimRequest& request) {
 
 QJsonObject SimBridge::config() const {
     QJsonObject whitelist;
-    for (const QString& user : users_)
+    for (const QString& user : m_users)
         whitelist.insert(user, QJsonObject{{QStringLiteral("name"), QStringLiteral("simulated")}});
-    return QJsonObject{{QStringLiteral("name"), bridgeName_},
+    return QJsonObject{{QStringLiteral("name"), m_bridgeName},
                        {QStringLiteral("swversion"), QStringLiteral("01041302")},
                        {QStringLiteral("apiversion"), QStringLiteral("1.41.0")},
                        {QStringLiteral("mac"), QStringLiteral("00:17:88:4a:5b:6c")},
@@ -49,20 +49,20 @@ QJsonObject SimBridge::config() const {
 
 SimBridge::Reply SimBridge::fullState(const QString& username) const {
     QJsonObject lights;
-    for (auto it = lights_.begin(); it != lights_.end(); ++it)
+    for (auto it = m_lights.begin(); it != m_lights.end(); ++it)
         lights.insert(QString::number(it.key()), it.value());
     return json(QJsonObject{{QStringLiteral("config"), config()},
                             {QStringLiteral("lights"), lights},
-                            {QStringLiteral("schedules"), schedules_},
+                            {QStringLiteral("schedules"), m_schedules},
                             {QStringLiteral("groups"), QJsonObject()}});
 }
 
 void SimBridge::setNupnpEntries(const QJsonArray& entries) {
-    nupnpEntries_ = entries;
+    m_nupnpEntries = entries;
 }
 
 void SimBridge::setBridgeName(const QString& name) {
-    bridgeName_ = name;
+    m_bridgeName = name;
 }
 
 SimBridge::Reply SimBridge::descriptionDocument() const {

@@ -15,7 +15,7 @@ bool isCommand(const QJsonValue& value) {
 } // namespace
 
 QJsonObject SimBridge::schedules() const {
-    return schedules_;
+    return m_schedules;
 }
 
 SimBridge::Reply SimBridge::scheduleCreation(const QJsonValue& body) {
@@ -33,7 +33,7 @@ SimBridge::Reply SimBridge::scheduleCreation(const QJsonValue& body) {
         errors.append(errorEntry(5, address, QStringLiteral("invalid/missing parameters in body")));
     if (!errors.isEmpty())
         return json(errors);
-    const QString id = QString::number(schedules_.size() + 1);
-    schedules_.insert(id, schedule);
+    const QString id = QString::number(m_schedules.size() + 1);
+    m_schedules.insert(id, schedule);
     return json(QJsonArray{QJsonObject{{QStringLiteral("success"), QJsonObject{{QStringLiteral("id"), id}}}}});
 }

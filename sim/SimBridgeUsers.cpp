@@ -18,28 +18,28 @@ QString generatedUsername() {
 } // namespace
 
 void SimBridge::addUser(const QString& username) {
-    users_.insert(username);
+    m_users.insert(username);
 }
 
 QStringList SimBridge::users() const {
-    return QStringList(users_.begin(), users_.end());
+    return QStringList(m_users.begin(), m_users.end());
 }
 
 void SimBridge::pressLinkButton() {
-    linkButton_.start(linkButtonMilliseconds);
+    m_linkButton.start(linkButtonMilliseconds);
 }
 
 bool SimBridge::linkButtonPressed() const {
-    return linkButton_.isActive();
+    return m_linkButton.isActive();
 }
 
 void SimBridge::setGeneratesUsernames(bool generates) {
-    generatesUsernames_ = generates;
+    m_generatesUsernames = generates;
 }
 
 void SimBridge::setAutoPressLinkAfter(double seconds) {
-    autoPressLinkAfter_ = seconds;
-    autoPressArmed_ = true;
+    m_autoPressLinkAfter = seconds;
+    m_autoPressArmed = true;
 }
 
 SimBridge::Reply SimBridge::registration(const SimRequest& request) {
@@ -48,15 +48,15 @@ SimBridge::Reply SimBridge::registration(const SimRequest& request) {
         return json(
             QJsonArray{errorEntry(5, QStringLiteral("/"), QStringLiteral("invalid/missing parameters in body"))});
     if (!linkButtonPressed()) {
-        if (autoPressLinkAfter_ >= 0 && autoPressArmed_) {
-            autoPressArmed_ = false;
-            QTimer::singleShot(static_cast<int>(autoPressLinkAfter_ * 1000), this, &SimBridge::pressLinkButton);
+        if (m_autoPressLinkAfter >= 0 && m_autoPressArmed) {
+            m_autoPressArmed = false;
+            QTimer::singleShot(static_cast<int>(m_autoPressLinkAfter * 1000), this, &SimBridge::pressLinkButton);
         }
         return json(QJsonArray{errorEntry(101, QString(), QStringLiteral("link button not pressed"))});
     }
     const QString proposed = body.value(QStringLiteral("username")).toString();
-    const QString username = generatesUsernames_ || proposed.isEmpty() ? generatedUsername() : proposed;
-    users_.insert(username);
+    const QString username = m_generatesUsernames || proposed.isEmpty() ? generatedUsername() : proposed;
+    m_users.insert(username);
     return json(
         QJsonArray{QJsonObject{{QStringLiteral("success"), QJsonObject{{QStringLiteral("username"), username}}}}});
 }

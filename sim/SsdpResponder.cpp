@@ -16,39 +16,39 @@ QByteArray SsdpResponder::answerWithLocation(const QString& location) {
 }
 
 SsdpResponder::SsdpResponder(QObject* parent) : QObject(parent) {
-    connect(&socket_, &QUdpSocket::readyRead, this, &SsdpResponder::onReadyRead);
+    connect(&m_socket, &QUdpSocket::readyRead, this, &SsdpResponder::onReadyRead);
 }
 
 bool SsdpResponder::listen(quint16 port) {
-    return socket_.bind(QHostAddress::LocalHost, port);
+    return m_socket.bind(QHostAddress::LocalHost, port);
 }
 
 quint16 SsdpResponder::port() const {
-    return socket_.localPort();
+    return m_socket.localPort();
 }
 
 void SsdpResponder::setLocation(const QString& location, int times) {
-    answers_.clear();
+    m_answers.clear();
     for (int i = 0; i < times; ++i)
-        answers_.append(answerWithLocation(location));
+        m_answers.append(answerWithLocation(location));
 }
 
 void SsdpResponder::setAnswers(const QList<QByteArray>& datagrams) {
-    answers_ = datagrams;
+    m_answers = datagrams;
 }
 
 QList<QByteArray> SsdpResponder::searchesReceived() const {
-    return searches_;
+    return m_searches;
 }
 
 void SsdpResponder::onReadyRead() {
-    while (socket_.hasPendingDatagrams()) {
-        const QNetworkDatagram search = socket_.receiveDatagram();
+    while (m_socket.hasPendingDatagrams()) {
+        const QNetworkDatagram search = m_socket.receiveDatagram();
         if (!search.data().startsWith("M-SEARCH "))
             continue;
-        searches_.append(search.data());
+        m_searches.append(search.data());
         emit searchReceived(search.data());
-        for (const QByteArray& answer : answers_)
-            socket_.writeDatagram(answer, search.senderAddress(), quint16(search.senderPort()));
+        for (const QByteArray& answer : m_answers)
+            m_socket.writeDatagram(answer, search.senderAddress(), quint16(search.senderPort()));
     }
 }

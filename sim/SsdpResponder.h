@@ -31,7 +31,7 @@ signals:
 private:
     void onReadyRead();
 
-    QUdpSocket socket_;
-    QList<QByteArray> answers_;
-    QList<QByteArray> searches_;
+    QUdpSocket m_socket;
+    QList<QByteArray> m_answers;
+    QList<QByteArray> m_searches;
 };

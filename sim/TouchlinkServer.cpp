@@ -11,31 +11,31 @@ QByteArray TouchlinkServer::failureLine() {
 }
 
 TouchlinkServer::TouchlinkServer(QObject* parent) : QObject(parent) {
-    connect(&server_, &QTcpServer::newConnection, this, &TouchlinkServer::onNewConnection);
+    connect(&m_server, &QTcpServer::newConnection, this, &TouchlinkServer::onNewConnection);
 }
 
 bool TouchlinkServer::listen(quint16 port) {
-    return server_.listen(QHostAddress::LocalHost, port);
+    return m_server.listen(QHostAddress::LocalHost, port);
 }
 
 quint16 TouchlinkServer::port() const {
-    return server_.serverPort();
+    return m_server.serverPort();
 }
 
 void TouchlinkServer::setReplyLines(const QList<QByteArray>& lines) {
-    replyLines_ = lines;
+    m_replyLines = lines;
 }
 
 void TouchlinkServer::setClosesAfterCommand(bool closes) {
-    closesAfterCommand_ = closes;
+    m_closesAfterCommand = closes;
 }
 
 QList<QByteArray> TouchlinkServer::commandsReceived() const {
-    return commands_;
+    return m_commands;
 }
 
 void TouchlinkServer::onNewConnection() {
-    while (QTcpSocket* client = server_.nextPendingConnection()) {
+    while (QTcpSocket* client = m_server.nextPendingConnection()) {
         connect(client, &QTcpSocket::readyRead, this, [this, client] { answer(client); });
         connect(client, &QTcpSocket::disconnected, this, [this, client] {
             client->deleteLater();
@@ -47,11 +47,11 @@ void TouchlinkServer::onNewConnection() {
 void TouchlinkServer::answer(QTcpSocket* client) {
     while (client->canReadLine()) {
         const QByteArray line = client->readLine();
-        commands_.append(line);
+        m_commands.append(line);
         emit commandReceived(line);
-        for (const QByteArray& reply : replyLines_)
+        for (const QByteArray& reply : m_replyLines)
             client->write(reply);
-        if (closesAfterCommand_) {
+        if (m_closesAfterCommand) {
             client->disconnectFromHost();
             return;
         }

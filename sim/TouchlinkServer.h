@@ -35,8 +35,8 @@ private:
     void onNewConnection();
     void answer(QTcpSocket* client);
 
-    QTcpServer server_;
-    QList<QByteArray> replyLines_{successLine()};
-    bool closesAfterCommand_ = false;
-    QList<QByteArray> commands_;
+    QTcpServer m_server;
+    QList<QByteArray> m_replyLines{successLine()};
+    bool m_closesAfterCommand = false;
+    QList<QByteArray> m_commands;
 };

@@ -3,10 +3,10 @@
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include "app/SettingsKeys.h"
+#include "bridge/DiscoveryLogTime.h"
 #include "bridge/RZHue.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
-#include "bridge/DiscoveryLogTime.h"
 #include "windows/ProgressIndicator.h"
 
 #include <QDialog>
