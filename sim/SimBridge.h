@@ -98,10 +98,10 @@ private:
     void handle(QTcpSocket* socket, const SimRequest& request);
     void send(QTcpSocket* socket, const Reply& reply);
     Reply route(const SimRequest& request);
-    Reply fullState(const QString& username) const;
+    Reply fullState() const;
     Reply registration(const SimRequest& request);
     std::optional<Reply> refusedLampRequest(int number, const QString& address, const QJsonValue& body) const;
-    Reply lightStateChange(int number, const QString& username, const QJsonValue& body);
+    Reply lightStateChange(int number, const QJsonValue& body);
     Reply lightChange(int number, const QJsonValue& body);
     Reply scheduleCreation(const QJsonValue& body);
     Reply descriptionDocument() const;

@@ -101,7 +101,7 @@ std::optional<SimBridge::Reply> SimBridge::refusedLampRequest(int number, const 
     return std::nullopt;
 }
 
-SimBridge::Reply SimBridge::lightStateChange(int number, const QString& username, const QJsonValue& body) {
+SimBridge::Reply SimBridge::lightStateChange(int number, const QJsonValue& body) {
     const QString address = QStringLiteral("/lights/%1/state").arg(number);
     if (const auto refused = refusedLampRequest(number, address, body))
         return *refused;

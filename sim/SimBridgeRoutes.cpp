@@ -23,9 +23,9 @@ SimBridge::Reply SimBridge::route(const SimRequest& request) {
     const int number = resource.value(1).toInt(&isNumber);
     const bool lamp = resource.value(0) == u"lights" && isNumber;
     if (method == u"GET" && resource.isEmpty())
-        return fullState(username);
+        return fullState();
     if (method == u"PUT" && lamp && resource.size() == 3 && resource.value(2) == u"state")
-        return lightStateChange(number, username, request.body);
+        return lightStateChange(number, request.body);
     if (method == u"PUT" && lamp && resource.size() == 2)
         return lightChange(number, request.body);
     if (method == u"POST" && resource == QStringList{QStringLiteral("schedules")})
@@ -47,7 +47,7 @@ QJsonObject SimBridge::config() const {
                        {QStringLiteral("whitelist"), whitelist}};
 }
 
-SimBridge::Reply SimBridge::fullState(const QString& username) const {
+SimBridge::Reply SimBridge::fullState() const {
     QJsonObject lights;
     for (auto it = m_lights.begin(); it != m_lights.end(); ++it)
         lights.insert(QString::number(it.key()), it.value());
