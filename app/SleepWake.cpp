@@ -1,9 +1,9 @@
 // Lamps off while the computer sleeps and on again when it wakes, when the option is on.
 #include "app/RZLumettaAppDelegate.h"
 
-#include "app/SettingsKeys.h"
-#include "app/StoredBridge.h"
 #include "bridge/RZHue.h"
+#include "model/BridgeOperation.h"
+#include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
@@ -18,10 +18,7 @@ bool sleepOptionOn() {
 void switchAllLampsWhenOptionOn(void (RZHue::*switchAll)()) {
     if (!sleepOptionOn())
         return;
-    storedBridge()->readWithCompletion([switchAll](const std::shared_ptr<RZHue>& hue, auto) {
-        if (hue)
-            (hue.get()->*switchAll)();
-    });
+    runBridgeOperation([switchAll](const std::shared_ptr<RZHue>& hue) { (hue.get()->*switchAll)(); });
 }
 
 } // namespace

@@ -2,15 +2,16 @@
 // bridge accepts the stored username, the user cancels or the search time is up.
 #include "windows/RZLumettaPrefsViewController.h"
 
-#include "app/SettingsKeys.h"
 #include "bridge/DiscoveryLogTime.h"
 #include "bridge/RZHue.h"
+#include "model/SettingsKeys.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "windows/ProgressIndicator.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -38,9 +39,10 @@ void RZLumettaPrefsViewController::foundHueAt(const QString& host, const std::sh
     m_discoverySaveButton->setEnabled(false);
     m_discoveryStatusLabel->setText(QStringLiteral("Hue Found! Authenticating..."));
 
-    auto self = shared_from_this();
+    const QPointer<RZLumettaPrefsViewController> self(this);
     RZHue::initWithHueHost(host, storedUsername())->readWithCompletion([self, host](auto, auto) {
-        self->startRegistrationRetries(host);
+        if (self)
+            self->startRegistrationRetries(host);
     });
 }
 
@@ -49,8 +51,7 @@ void RZLumettaPrefsViewController::startRegistrationRetries(const QString& host)
     // After Save or Cancel, retries for a late report would run unseen and never end.
     if (!m_discoverySheet->isVisible())
         return;
-    auto self = shared_from_this();
-    m_timer = Timer::scheduledTimer(1.0, true, RunLoopMode::Default, [self, host] { self->createUsernameAt(host); });
+    m_timer = Timer::scheduledTimer(1.0, true, RunLoopMode::Default, this, [this, host] { createUsernameAt(host); });
 }
 
 void RZLumettaPrefsViewController::stopRegistrationRetries() {
@@ -61,8 +62,10 @@ void RZLumettaPrefsViewController::stopRegistrationRetries() {
 void RZLumettaPrefsViewController::createUsernameAt(const QString& host) {
     appendToLog(QStringLiteral("%1: Attempting to authenticate to %2\n").arg(discoveryLogTime(), host));
     auto attempt = RZHue::initWithHueHost(host, storedUsername());
-    auto self = shared_from_this();
+    const QPointer<RZLumettaPrefsViewController> self(this);
     attempt->readWithCompletion([self, attempt](const std::shared_ptr<RZHue>& read, auto) {
+        if (!self)
+            return;
         if (read && read->authenticated())
             self->registrationAccepted(read);
         else

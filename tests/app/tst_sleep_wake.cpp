@@ -1,7 +1,7 @@
 // Lamps off at sleep and on at wake, only while the sleep option reads as the text "1".
 #include "app/RZLumettaAppDelegate.h"
-#include "app/SettingsKeys.h"
 #include "bridge/RZJSONConnection.h"
+#include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "sim/SimBridge.h"
