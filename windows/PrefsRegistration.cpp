@@ -63,8 +63,11 @@ void RZLumettaPrefsViewController::createUsernameAt(const QString& host) {
     appendToLog(QStringLiteral("%1: Attempting to authenticate to %2\n").arg(discoveryLogTime(), host));
     auto attempt = RZHue::initWithHueHost(host, storedUsername());
     const QPointer<RZLumettaPrefsViewController> self(this);
-    attempt->readWithCompletion([self, attempt](const std::shared_ptr<RZHue>& read, auto) {
-        if (!self)
+    // An attempt still under way when its retries end (accepted, cancelled, time up) changes nothing.
+    const std::weak_ptr<Timer> retries = m_timer;
+    attempt->readWithCompletion([self, attempt, retries](const std::shared_ptr<RZHue>& read, auto) {
+        const auto round = retries.lock();
+        if (!self || !round || !round->isValid())
             return;
         if (read && read->authenticated())
             self->registrationAccepted(read);

@@ -60,6 +60,7 @@ private slots:
     void registration();
     void saveStoresHostAndShowsIt();
     void neverAcceptedEndsInFailure();
+    void attemptAnsweringAfterTheEndChangesNothing();
     void noBridge_data();
     void noBridge();
     void cancelStopsAttempts_data();
@@ -230,6 +231,19 @@ void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
     QTest::qWait(Clock::milliseconds(3.0));
     QCOMPARE(m_bridge->requests().size(), requestsAtEnd);
     QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
+}
+
+// With slow replies an attempt is always under way when the search time is up; its answer must
+// neither bring back the press-button text nor send another registration.
+void TestPrefsDiscovery::attemptAnsweringAfterTheEndChangesNothing() {
+    m_bridge->setReplyDelay(Clock::milliseconds(2.5));
+    openSheetOnAnnouncedBridge();
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
+    const int registrationsAtEnd = registrations(*m_bridge);
+
+    QTRY_VERIFY_WITH_TIMEOUT(RZJSONConnection::activeConnections().isEmpty(), Clock::milliseconds(10.0));
+    QCOMPARE(status(), QStringLiteral("Failed to find Hue"));
+    QCOMPARE(registrations(*m_bridge), registrationsAtEnd);
 }
 
 void TestPrefsDiscovery::noBridge_data() {
