@@ -1,7 +1,7 @@
 #include "platform/KeyedArchiver.h"
 
 #include "platform/BinaryPlist.h"
-#include "platform/PropertyList.h"
+#include "platform/PlistDate.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -181,7 +181,7 @@ quint64 KeyedArchiver::encodeURL(const QUrl& url) {
 quint64 KeyedArchiver::encodeDate(const QDateTime& date) {
     const quint64 index = reserve();
     PlistValue dict;
-    dict.insert(QStringLiteral("NS.time"), PropertyList::referenceSecondsFromDate(date));
+    dict.insert(QStringLiteral("NS.time"), PlistDate::fromDateTime(date));
     finish(index, std::move(dict), dateClasses);
     return index;
 }

@@ -33,11 +33,12 @@ public:
 
     // Reading the object that is being decoded. A missing key reads as nil, false or 0.
     QVariant decodeObjectForKey(const QString& key);
-    bool decodeBoolForKey(const QString& key); // inline Boolean or Boolean number object
-    qint64 decodeIntegerForKey(const QString& key);
-    QString decodeStringForKey(const QString& key);               // null when nil
-    std::optional<double> decodeNumberForKey(const QString& key); // nullopt when nil
-    QUrl decodeURLForKey(const QString& key);                     // empty when nil
+    bool decodeBoolForKey(const QString& key);                           // inline Boolean or Boolean number object
+    qint64 decodeIntegerForKey(const QString& key);                      // fails for numbers beyond 64 bits
+    std::optional<qint64> decodeIntegerNumberForKey(const QString& key); // an integer number object; nullopt when nil
+    QString decodeStringForKey(const QString& key);                      // null when nil
+    std::optional<double> decodeNumberForKey(const QString& key);        // nullopt when nil
+    QUrl decodeURLForKey(const QString& key);                            // empty when nil
     std::optional<QVariantList> decodeArrayForKey(const QString& key);
 
     template <class T> std::shared_ptr<T> decodeObjectOfClassForKey(const QString& key) {

@@ -165,7 +165,7 @@ void TestLaunch::unreadableSettingsFileKeptAside() {
     QTest::ignoreMessage(
         QtInfoMsg,
         QRegularExpression(
-            QStringLiteral("Settings file .*%1 cannot be read; kept it as").arg(QRegularExpression::escape(fileName))));
+            QStringLiteral("Settings file .*%1 cannot be read \\(.*\\); kept it as").arg(QRegularExpression::escape(fileName))));
     m_settings->reload();
 
     m_delegate->applicationDidFinishLaunching();

@@ -1,6 +1,5 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
-#include "platform/PropertyList.h"
 #include "support/ArchiveFixtures.h"
 
 #include <QDateTime>
@@ -251,8 +250,7 @@ private slots:
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
         QFETCH(QString, reason);
-        PlistPtr archive = PropertyList::parse(keyedArchiveFromXml("<string>x</string>"));
-        QByteArray xml = PropertyList::toXml(archive.get());
+        QByteArray xml = keyedArchiveXml("<string>x</string>");
         QVERIFY(xml.contains(from));
         xml.replace(from, to);
         QString why;
