@@ -1,6 +1,7 @@
 #include "platform/PlistDate.h"
 #include "platform/XmlPlist.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -63,7 +64,8 @@ private:
             return "nan";
         if (std::isinf(number))
             return number > 0 ? "+infinity" : "-infinity";
-        return QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        char digits[32]; // the shortest text that reads back as the same double, "-0" included
+        return QByteArray(digits, std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
     }
 
     bool value(const PlistValue& node, int indent) {

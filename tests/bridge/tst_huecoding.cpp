@@ -140,6 +140,13 @@ private slots:
                                                    "</dict><dict><key>$classname</key><string>NSArray</string>"
                                                    "</dict><string>0.3</string>")
                                      << "\"xy\"";
+        QTest::newRow("number beyond 64 bits") << QByteArray("<dict><key>number</key>" + ref(3) + "<key>$class</key>" +
+                                                             ref(2) + "</dict>" + lampClass + "<real>9.3e18</real>")
+                                               << "\"number\" holds no 64-bit integer";
+        QTest::newRow("number that is no number")
+            << QByteArray("<dict><key>number</key>" + ref(3) + "<key>$class</key>" + ref(2) + "</dict>" + lampClass +
+                          "<real>nan</real>")
+            << "\"number\" holds no 64-bit integer";
         QTest::newRow("URL of a number") << QByteArray("<dict><key>getURL</key>" + ref(3) + "<key>$class</key>" +
                                                        ref(2) + "</dict>" + lampClass + "<integer>1</integer>")
                                          << "\"getURL\" is no URL";

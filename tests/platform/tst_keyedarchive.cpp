@@ -155,11 +155,13 @@ private slots:
         QFETCH(QByteArray, objects);
         QFETCH(QString, name);
         QFETCH(bool, objectFlag);
-        QString reason;
-        const auto node = decodeNode(keyedArchiveFromXml(objects), &reason);
-        QVERIFY2(node, qPrintable(reason));
-        QCOMPARE(node->name, name);
-        QCOMPARE(node->objectFlag, objectFlag);
+        for (const QByteArray& archive : {keyedArchiveFromXml(objects), keyedArchiveXml(objects)}) {
+            QString reason;
+            const auto node = decodeNode(archive, &reason);
+            QVERIFY2(node, qPrintable(reason));
+            QCOMPARE(node->name, name);
+            QCOMPARE(node->objectFlag, objectFlag);
+        }
     }
 
     void damagedArchivesDecodeToNothing_data() {
@@ -206,6 +208,17 @@ private slots:
                                               "<dict><key>name</key><string>x</string><key>$class</key>" + ref(2) +
                                               "</dict>" + nodeClass)
                                        << "plain value";
+        QTest::newRow("NUL in an XML key")
+            << keyedArchiveXml(QByteArray("<dict><key>na\0me</key>", 22) + ref(2) + "</dict>" + nodeClass)
+            << "not a property list";
+        QTest::newRow("XML nested 20000 deep")
+            << keyedArchiveXml(QByteArray("<array>").repeated(20000) + QByteArray("</array>").repeated(20000))
+            << "nested more than 512 deep";
+        QTest::newRow("date beyond year 9999")
+            << keyedArchiveFromXml("<dict><key>$$extra</key>" + ref(3) + "<key>$class</key>" + ref(2) + "</dict>" +
+                                   nodeClass + "<dict><key>NS.time</key><real>1e300</real><key>$class</key>" + ref(4) +
+                                   "</dict><dict><key>$classname</key><string>NSDate</string></dict>")
+            << "a damaged NSDate";
         QTest::newRow("child of wrong class")
             << keyedArchiveFromXml("<dict><key>partner</key>" + ref(3) + "<key>$class</key>" + ref(2) + "</dict>" +
                                    nodeClass + "<string>not a node</string>")
