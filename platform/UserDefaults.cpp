@@ -88,8 +88,10 @@ void UserDefaults::load() {
         root.reset(); // it would not come back from the next write as it is
     }
     if (root) {
-        for (const auto& [key, value] : root->entries())
-            m_values.insert(key, value);
+        for (const auto& [key, value] : root->entries()) {
+            if (!m_values.contains(key)) // a key given twice: the first counts, as for every reader of the tree
+                m_values.insert(key, value);
+        }
         return;
     }
     const QString aside = PrivateFile::keepAside(file.fileName());

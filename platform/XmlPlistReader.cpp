@@ -1,7 +1,6 @@
 #include "platform/PlistDate.h"
 #include "platform/XmlPlist.h"
 
-#include <QHash>
 #include <QXmlStreamReader>
 #include <charconv>
 #include <cmath>
@@ -189,8 +188,7 @@ private:
     }
 
     bool dictionary(int depth, PlistValue& result) {
-        PlistValue::Dictionary entries;
-        QHash<QString, size_t> positions; // a key given twice keeps its last value
+        PlistValue::Dictionary entries; // in file order, a key given twice too, as the binary reader keeps them
         while (nextElement()) {
             if (m_xml.isEndElement()) {
                 result = PlistValue(std::move(entries));
@@ -212,13 +210,7 @@ private:
             PlistValue member;
             if (!value(depth + 1, member))
                 return false;
-            const auto known = positions.constFind(*key);
-            if (known != positions.cend()) {
-                entries[*known].second = std::move(member);
-            } else {
-                positions.insert(*key, entries.size());
-                entries.emplace_back(*key, std::move(member));
-            }
+            entries.emplace_back(*key, std::move(member));
         }
         refuse(QStringLiteral("a dictionary without its end"));
         return false;

@@ -168,6 +168,9 @@ private slots:
         QTest::newRow("XML date in 2100")
             << xmlSettings("<key>When</key><date>2100-01-01T00:00:00Z</date>") << QVariant(utc(2100, 1, 1))
             << QByteArray("<date>2100-01-01T00:00:00Z</date>");
+        QTest::newRow("key given twice, the first counts")
+            << xmlSettings("<key>When</key><date>2100-01-01T00:00:00Z</date><key>When</key><true/>")
+            << QVariant(utc(2100, 1, 1)) << QByteArray("<key>When</key>\n\t<date>2100-01-01T00:00:00Z</date>");
         QTest::newRow("XML date in year 1")
             << xmlSettings("<key>When</key><date>0001-01-01T00:00:00Z</date>") << QVariant(utc(1, 1, 1))
             << QByteArray("<date>0001-01-01T00:00:00Z</date>");

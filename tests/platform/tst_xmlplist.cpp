@@ -2,8 +2,8 @@
 #include "support/Libplist.h"
 
 #include <QTest>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("Base64 over lines") << QByteArray("<data>\n\tS8O8\n\tY2hl\n</data>") << "Küche";
         QTest::newRow("key given twice") << QByteArray("<dict><key>k</key><string>first</string><key>k</key>"
                                                        "<string>last</string></dict>")
-                                         << "last";
+                                         << "first";
         QTest::newRow("signed integer") << QByteArray("<integer> +42 </integer>") << "42";
         QTest::newRow("infinity") << QByteArray("<real>+infinity</real>") << "inf";
         QTest::newRow("reference") << QByteArray("<dict><key>CF$UID</key><integer>3</integer></dict>") << "@3";
