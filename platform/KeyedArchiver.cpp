@@ -113,7 +113,8 @@ quint64 KeyedArchiver::encodeValue(const QVariant& value) {
     case QMetaType::QByteArray:
         return append(value.toByteArray());
     case QMetaType::QUrl:
-        return value.toUrl().isEmpty() ? 0 : encodeURL(value.toUrl());
+        // An invalid URL has no text to keep: it is archived as nil, so the archive still reads.
+        return value.toUrl().isValid() && !value.toUrl().isEmpty() ? encodeURL(value.toUrl()) : 0;
     case QMetaType::QDateTime:
         return encodeDate(value.toDateTime());
     case QMetaType::QVariantList:

@@ -59,8 +59,10 @@ std::optional<QString> toIsoText(double seconds) {
                        .arg(ofDay / 60 % 60, 2, 10, QLatin1Char('0'))
                        .arg(ofDay % 60, 2, 10, QLatin1Char('0'));
     if (fraction > 0) {
-        char digits[32];
+        char digits[400]; // room for the smallest double written out in full
         const auto written = std::to_chars(digits, digits + sizeof digits, fraction, std::chars_format::fixed);
+        if (written.ec != std::errc())
+            return std::nullopt;
         text += QLatin1String(digits + 1, written.ptr); // without the leading "0"
     }
     return text + u'Z';

@@ -87,6 +87,16 @@ private slots:
         QCOMPARE(back->deviceType(), "Lumetta");
     }
 
+    // A host that makes no URL (a hand-edited setting) must not make the snapshot unreadable.
+    void bridgeWithUnusableHostStillArchives() {
+        const auto hue = RZHue::initWithHueHost("100..0.5", "USER");
+        QVERIFY(!hue->readURL().isValid());
+        const auto back = roundTrip(hue);
+        QVERIFY(back);
+        QCOMPARE(back->host(), "100..0.5");
+        QVERIFY(back->readURL().isEmpty());
+    }
+
     void keysStandInTheirOrder() {
         const QStringList objects = describeArchiveObjects(
             KeyedArchiver::archivedDataWithRootObject(KeyedArchiver::objectValue(snapshotOfBridge(1))));

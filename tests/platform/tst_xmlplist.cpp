@@ -85,6 +85,7 @@ private slots:
         QTest::newRow("extremes") << 1.7976931348623157e308 << -63113904000.0 << "a\r\nb\tc";
         QTest::newRow("smallest subnormal") << 5e-324 << 252423993599.999 << "👍 & <x>";
         QTest::newRow("negative zero") << -0.0 << -0.5 << "]]> \"'";
+        QTest::newRow("tiniest fractions") << 2.2250738585072014e-308 << 5e-324 << "x";
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1e-6 << "";
         QTest::newRow("infinity") << -std::numeric_limits<double>::infinity() << 3155760000.25 << " spaced ";
     }
