@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QHostAddress>
 #include <QNetworkProxyFactory>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -18,15 +17,11 @@ namespace {
 // Nothing listens on the discard port of loopback: requests sent there are refused at once.
 const char* const refusedLoopback = "127.0.0.1:9";
 
-quint16 directPort = 0;
-
-// Only the target's own server is reached directly; everything else, loopback included (other
-// programs listen there), goes to a proxy where nothing listens.
-class LoopbackOnly : public QNetworkProxyFactory {
+// A request for any host but loopback goes to a proxy where nothing listens. (Qt never proxies
+// loopback; scripts/fuzz gives each target a loopback of its own.)
+class OffMachineRefused : public QNetworkProxyFactory {
 public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        if (directPort != 0 && query.peerHostName() == u"127.0.0.1" && query.peerPort() == directPort)
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override {
         return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9)};
     }
 };
@@ -57,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("LUMETTA_SSDP_TARGET", refusedLoopback);
     qInstallMessageHandler(quiet);
     static QCoreApplication application(*argc, *argv);
-    QNetworkProxyFactory::setApplicationProxyFactory(new LoopbackOnly);
+    QNetworkProxyFactory::setApplicationProxyFactory(new OffMachineRefused);
     Clock::setSpeedFactor(1000);
     return 0;
 }
@@ -121,10 +116,6 @@ void waitForRequests() {
     }
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void allowDirect(quint16 port) {
-    directPort = port;
 }
 
 QString home() {

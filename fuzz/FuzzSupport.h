@@ -7,9 +7,8 @@
 #include <memory>
 
 // What the fuzz targets share. Every target gets one application object, a quiet log, its own
-// settings and data folders, and a network that reaches only the target's own server on loopback:
-// a request for any other address goes to a proxy on a refused loopback port, so no input can
-// send anything off the machine or to another program.
+// settings and data folders, and a network that ends on loopback: a request for any other host
+// goes to a proxy on a refused loopback port, so no input can send anything off the machine.
 namespace Fuzz {
 
 QByteArray bytes(const uint8_t* data, size_t size);
@@ -25,9 +24,6 @@ void deliver(const std::shared_ptr<RZJSONSerializable>& root, const QByteArray& 
 
 // Runs the event loop until no request of the bridge client is left running.
 void waitForRequests();
-
-// Lets requests to 127.0.0.1:`port` (the target's own server) through directly.
-void allowDirect(quint16 port);
 
 // The folder that XDG_CONFIG_HOME and XDG_DATA_HOME point into.
 QString home();

@@ -9,7 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* simulated = new SimBridge;
         if (!simulated->listen())
             Fuzz::fail("the simulated bridge cannot listen on loopback");
-        Fuzz::allowDirect(simulated->port());
         return simulated;
     }();
     bridge->setReplyOverride(QStringLiteral("POST"), QStringLiteral("/api/"), 200, Fuzz::bytes(data, size));
