@@ -12,19 +12,24 @@ namespace {
 
 using Type = PlistValue::Type;
 
-std::optional<qint64> integerFrom(QStringView text) {
-    const QByteArray digits = text.trimmed().toLatin1();
+// A number in the whole of `digits`, with an optional "+" in front; nothing for one out of range.
+template <class Number> std::optional<Number> numberFrom(const QByteArray& digits) {
     const char* begin = digits.constData();
     const char* end = begin + digits.size();
     if (begin != end && *begin == '+')
         ++begin;
-    qint64 value = 0;
+    Number value{};
     const auto parsed = std::from_chars(begin, end, value);
     if (begin == end || parsed.ec != std::errc() || parsed.ptr != end)
         return std::nullopt;
     return value;
 }
 
+std::optional<qint64> integerFrom(QStringView text) {
+    return numberFrom<qint64>(text.trimmed().toLatin1());
+}
+
+// A real beyond the range of a double is refused rather than turned into infinity.
 std::optional<double> realFrom(QStringView text) {
     const QString trimmed = text.trimmed().toString().toLower();
     if (trimmed == u"nan")
@@ -33,17 +38,7 @@ std::optional<double> realFrom(QStringView text) {
         return std::numeric_limits<double>::infinity();
     if (trimmed == u"-inf" || trimmed == u"-infinity")
         return -std::numeric_limits<double>::infinity();
-    const QByteArray digits = trimmed.toLatin1();
-    const char* begin = digits.constData();
-    const char* end = begin + digits.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    double value = 0;
-    const auto parsed = std::from_chars(begin, end, value);
-    // A value beyond the range of a double is refused rather than turned into infinity.
-    if (begin == end || parsed.ec != std::errc() || parsed.ptr != end)
-        return std::nullopt;
-    return value;
+    return numberFrom<double>(trimmed.toLatin1());
 }
 
 std::optional<QByteArray> dataFrom(QStringView text) {

@@ -1,6 +1,7 @@
 #include "platform/PlistDate.h"
 #include "platform/XmlPlist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -68,6 +69,19 @@ private:
         return QByteArray(digits, std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
     }
 
+    // An array or dictionary: `<tag/>` when empty, else its elements, written by `elements`.
+    template <class Elements> bool container(int indent, const char* tag, size_t count, Elements elements) {
+        if (count == 0) {
+            line(indent, QByteArray("<") + tag + "/>");
+            return true;
+        }
+        line(indent, QByteArray("<") + tag + '>');
+        if (!elements())
+            return false;
+        line(indent, QByteArray("</") + tag + '>');
+        return true;
+    }
+
     bool value(const PlistValue& node, int indent) {
         switch (node.type()) {
         case Type::Boolean:
@@ -104,33 +118,20 @@ private:
             line(indent, "</dict>");
             return true;
         case Type::Array:
-            if (node.items().empty()) {
-                line(indent, "<array/>");
-                return true;
-            }
-            line(indent, "<array>");
-            for (const PlistValue& item : node.items()) {
-                if (!value(item, indent + 1))
-                    return false;
-            }
-            line(indent, "</array>");
-            return true;
+            return container(indent, "array", node.items().size(), [&] {
+                return std::all_of(node.items().cbegin(), node.items().cend(),
+                                   [&](const PlistValue& item) { return value(item, indent + 1); });
+            });
         case Type::Dictionary:
-            if (node.entries().empty()) {
-                line(indent, "<dict/>");
-                return true;
-            }
             if (referenceSpelledBy(node)) {
                 m_failure = QStringLiteral("a dictionary that would read back as a reference");
                 return false;
             }
-            line(indent, "<dict>");
-            for (const auto& [key, member] : node.entries()) {
-                if (!text(indent + 1, "key", key) || !value(member, indent + 1))
-                    return false;
-            }
-            line(indent, "</dict>");
-            return true;
+            return container(indent, "dict", node.entries().size(), [&] {
+                return std::all_of(node.entries().cbegin(), node.entries().cend(), [&](const auto& entry) {
+                    return text(indent + 1, "key", entry.first) && value(entry.second, indent + 1);
+                });
+            });
         }
         return false;
     }
