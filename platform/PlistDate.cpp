@@ -44,9 +44,12 @@ double fromDateTime(const QDateTime& date) {
 std::optional<QString> toIsoText(double seconds) {
     if (!inRange(seconds))
         return std::nullopt;
-    // whole + fraction is exactly `seconds`, and each part prints exactly.
+    // Written as whole seconds plus a fraction, and read back the same way; a fraction that does not
+    // add back to exactly `seconds` (a hair before a whole second) has no text.
     const double whole = std::floor(seconds);
     const double fraction = seconds - whole;
+    if (whole + fraction != seconds || fraction >= 1)
+        return std::nullopt;
     const qint64 total = qint64(whole);
     const qint64 days = total / secondsPerDay - (total % secondsPerDay < 0 ? 1 : 0);
     const qint64 ofDay = total - days * secondsPerDay;

@@ -14,7 +14,8 @@ std::optional<QDateTime> toDateTime(double seconds);
 double fromDateTime(const QDateTime& date);
 
 // The XML form's text, "2026-03-04T05:06:07Z", with a fraction of a second only when there is one
-// (".25"), as many digits as bring the value back exactly.
+// (".25"), as many digits as bring the value back exactly; nothing when the years are out of range
+// or the fraction cannot be written so that it adds back exactly.
 std::optional<QString> toIsoText(double seconds);
 std::optional<double> fromIsoText(QStringView text);
 

@@ -96,7 +96,8 @@ private:
         case Type::Date: {
             const std::optional<QString> iso = PlistDate::toIsoText(node.toDate());
             if (!iso) {
-                m_failure = QStringLiteral("a date outside the years 1 to 9999");
+                m_failure = QStringLiteral(
+                    "a date outside the years 1 to 9999, or with a fraction of a second that has no exact text");
                 return false;
             }
             line(indent, "<date>" + iso->toLatin1() + "</date>");

@@ -197,6 +197,7 @@ private slots:
         QTest::newRow("U+FFFF") << QString(QChar(0xffff)) << 0.0 << "U+FFFF";
         QTest::newRow("date of 1e300 seconds") << "k" << 1e300 << "date outside";
         QTest::newRow("date that is no number") << "k" << std::nan("") << "date outside";
+        QTest::newRow("date a hair before 2001") << "k" << -2.8859909203423689e-306 << "no exact text";
         QTest::newRow("reference lookalike") << "CF$UID" << 0.0 << "read back as a reference";
     }
     void valuesWithoutExactFormAreRefused() {
