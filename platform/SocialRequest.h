@@ -28,14 +28,12 @@ public:
                                                                 const QMap<QString, QString>& parameters = {});
 
     void setAccount(const Account& account) { m_account = account; }
-    const std::optional<Account>& account() const { return m_account; }
     QUrl URL() const; // with the parameters
-    QByteArray method() const { return m_method; }
 
     // Sends the request. The handler runs later on the GUI thread with the reply body, the response
-    // and an error text: HTTP error statuses still deliver their body without error; only a
-    // transport failure (or an unusable URL) gives an error, and then no body. The request keeps
-    // itself alive until its handler has run.
+    // and an error text, null when the exchange completed: HTTP error statuses still deliver their
+    // body without error; only a transport failure (or an unusable URL) gives an error, and then no
+    // body. The request keeps itself alive until its handler has run.
     using Handler =
         std::function<void(const QByteArray& responseData, const SocialResponse& response, const QString& error)>;
     void performRequestWithHandler(Handler handler);

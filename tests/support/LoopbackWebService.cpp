@@ -54,11 +54,7 @@ QUrl LoopbackWebService::baseURL() const {
 }
 
 void LoopbackWebService::setReply(const QString& path, int status, const QByteArray& body) {
-    m_replies.insert(path, Reply{status, body, false});
-}
-
-void LoopbackWebService::setSilent(const QString& path) {
-    m_replies.insert(path, Reply{0, QByteArray(), true});
+    m_replies.insert(path, Reply{status, body});
 }
 
 QList<WebRequest> LoopbackWebService::requestsTo(const QString& path) const {
@@ -88,9 +84,7 @@ void LoopbackWebService::readFrom(QTcpSocket* socket) {
 }
 
 void LoopbackWebService::answer(QTcpSocket* socket, const WebRequest& request) {
-    const Reply reply = m_replies.value(request.path, Reply{404, R"({"error":"not found"})", false});
-    if (reply.silent)
-        return;
+    const Reply reply = m_replies.value(request.path, Reply{404, R"({"error":"not found"})"});
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
     head += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     socket->write(head + "Connection: close\r\n\r\n" + reply.body);

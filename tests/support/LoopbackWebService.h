@@ -30,8 +30,6 @@ public:
     QUrl baseURL() const; // http://127.0.0.1:PORT
 
     void setReply(const QString& path, int status, const QByteArray& body);
-    // Requests to `path` are read and never answered, until cleared with setReply.
-    void setSilent(const QString& path);
 
     QList<WebRequest> requests() const { return m_requests; }
     QList<WebRequest> requestsTo(const QString& path) const;
@@ -43,7 +41,6 @@ private:
     struct Reply {
         int status = 200;
         QByteArray body;
-        bool silent = false;
     };
 
     void readFrom(QTcpSocket* socket);
