@@ -5,6 +5,7 @@
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace {
 
@@ -98,15 +99,13 @@ bool KeyedUnarchiver::decodeBoolForKey(const QString& key) {
 
 qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key) {
     const PlistValue* node = valueNode(key);
-    if (node && node->is(Type::Integer))
+    if (!node)
+        return 0;
+    if (node->is(Type::Integer))
         return node->toInteger();
-    if (node && node->is(Type::Real)) {
-        const std::optional<qint64> number = wholeNumber(node->toReal());
-        if (!number)
-            failWithReason(QStringLiteral("\"%1\" holds no 64-bit integer").arg(key));
-        return number.value_or(0);
-    }
-    return node ? decodeIntegerNumberForKey(key).value_or(0) : 0;
+    if (node->is(Type::Real))
+        return integerOf(node->toReal(), key).value_or(0);
+    return decodeIntegerNumberForKey(key).value_or(0);
 }
 
 std::optional<qint64> KeyedUnarchiver::decodeIntegerNumberForKey(const QString& key) {
@@ -115,10 +114,14 @@ std::optional<qint64> KeyedUnarchiver::decodeIntegerNumberForKey(const QString& 
         return std::nullopt;
     if (value.typeId() == QMetaType::LongLong)
         return value.toLongLong();
-    const std::optional<qint64> number = isNumberType(value.typeId()) ? wholeNumber(value.toDouble()) : std::nullopt;
-    if (!number)
+    return integerOf(isNumberType(value.typeId()) ? value.toDouble() : std::nan(""), key);
+}
+
+std::optional<qint64> KeyedUnarchiver::integerOf(double number, const QString& key) {
+    const std::optional<qint64> whole = wholeNumber(number);
+    if (!whole)
         failWithReason(QStringLiteral("\"%1\" holds no 64-bit integer").arg(key));
-    return number;
+    return whole;
 }
 
 QString KeyedUnarchiver::decodeStringForKey(const QString& key) {

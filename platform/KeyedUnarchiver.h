@@ -76,6 +76,7 @@ private:
     }
     const PlistValue* valueNode(const QString& key) const;
     QVariant decodeReference(const PlistValue* node, const QString& key);
+    std::optional<qint64> integerOf(double number, const QString& key); // fails for what no qint64 holds
     QVariant decodeUid(quint64 uid);
     QVariant decodeEntry(const PlistValue& entry);
     QVariant decodeClassed(const PlistValue& entry, const QString& className);
