@@ -239,11 +239,14 @@ void TestPrefsDiscovery::attemptAnsweringAfterTheEndChangesNothing() {
     m_bridge->setReplyDelay(Clock::milliseconds(2.5));
     openSheetOnAnnouncedBridge();
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
-    const int registrationsAtEnd = registrations(*m_bridge);
 
     QTRY_VERIFY_WITH_TIMEOUT(RZJSONConnection::activeConnections().isEmpty(), Clock::milliseconds(10.0));
     QCOMPARE(status(), QStringLiteral("Failed to find Hue"));
-    QCOMPARE(registrations(*m_bridge), registrationsAtEnd);
+    // Every refusal is logged as it sends its registration; none comes after the end of the search.
+    const QString log = *m_pvc->discoveryLog();
+    const QString afterTheEnd = log.mid(log.lastIndexOf(QStringLiteral("Discovery stopped")));
+    QVERIFY(log.contains(QStringLiteral("Authentication failed")));
+    QVERIFY2(!afterTheEnd.contains(QStringLiteral("Authentication failed")), qPrintable(afterTheEnd));
 }
 
 void TestPrefsDiscovery::noBridge_data() {
