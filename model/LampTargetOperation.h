@@ -29,13 +29,19 @@ enum class GroupReads {
     FirstReadAndPerMember,
 };
 
-// Runs `work` on every lamp the target names, each time a bridge operation (BridgeOperation.h) on
-// the stored bridge: "All" and lamp index or label targets act on the lamps of the operation's one
-// read, in `lights` order. A group's member reads go through every group of the name in store
-// order and every position of its `lampArray`; each takes the member at its position when its read
-// completes (a position gone by then is skipped), so member writes go out in the order the replies
-// arrive. Except for PerMember, the target is taken when the first read completes. A read without
-// lamps and an index outside `lights` act on nothing. `context` ties every read to its owner as in
+// Runs `work` once on every lamp the target names, each lamp taken from a fresh read of the stored
+// bridge (BridgeOperation.h). "All", lamp index and lamp label targets use the lamps of the one read,
+// in `lights` order. Member reads go through every group of the name in store order and every
+// position of its `lampArray`; each takes the member at its position when its read completes (a
+// position gone by then is skipped), so member writes go out in the order the replies arrive.
+// Except for PerMember, the target is taken when the first read completes. A read without lamps,
+// and an index outside `lights`, act on nothing. `context` ties every read to its owner as in
 // runBridgeOperation.
+//
+// Reads made:                 "All" or one lamp   a group of m members
+//   OneRead                   1                   1
+//   PerMember                 1                   m
+//   FirstReadThenPerMember    1                   1 + m, or 1 when the first read gave no lamps
+//   FirstReadAndPerMember     1                   1 + m
 void actOnTarget(const TargetSource& target, GroupReads reads, LampWork work, const QObject* context = nullptr);
 void actOnTarget(const LampTarget& target, GroupReads reads, LampWork work, const QObject* context = nullptr);
