@@ -22,11 +22,16 @@ QNetworkAccessManager& threadManager() {
     return *manager;
 }
 
-// Codes 1-199 are network and proxy failures, 301-399 protocol failures; the rest are HTTP
-// statuses, which still carry a body the caller wants.
-bool isTransportFailure(QNetworkReply::NetworkError code) {
-    const int value = static_cast<int>(code);
-    return (value >= 1 && value <= 199) || (value >= 301 && value <= 399);
+// Codes 1-99 are network failures: the exchange broke off, also after its status line. Proxy
+// (101-199) and protocol (301-399) codes are failures only when no status line came, since Qt
+// gives some HTTP statuses such codes too (400 and 418 a protocol one, 407 a proxy one). Every
+// other code stands for an HTTP status, whose body the caller still wants.
+bool isTransportFailure(const QNetworkReply& reply) {
+    const int code = static_cast<int>(reply.error());
+    if (code >= 1 && code <= 99)
+        return true;
+    const bool statusArrived = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    return !statusArrived && ((code >= 101 && code <= 199) || (code >= 301 && code <= 399));
 }
 
 } // namespace
@@ -55,12 +60,12 @@ void URLConnection::finished() {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
-    if (isTransportFailure(reply->error())) {
+    if (isTransportFailure(*reply)) {
         m_delegate->connectionDidFailWithError(reply->errorString());
         return;
     }
     const QByteArray rest = reply->readAll();
     if (!rest.isEmpty())
         m_delegate->connectionDidReceiveData(rest);
-    m_delegate->connectionDidFinishLoading();
+    m_delegate->connectionDidFinishLoading(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
 }

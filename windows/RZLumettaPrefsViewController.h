@@ -101,7 +101,12 @@ private:
     void stopAndDropDiscoverer();
     void closeDiscoverySheet();
     void registrationAccepted(const std::shared_ptr<RZHue>& hue);
-    void registrationRefused(const std::shared_ptr<RZHue>& attempt);
+    // One run of the retry timer. A run ends with the first attempt whose read shows the username
+    // accepted; what its other attempts still under way bring back changes nothing.
+    struct RegistrationRound {
+        bool accepted = false;
+    };
+    void registrationRefused(const std::shared_ptr<RZHue>& attempt, const std::shared_ptr<RegistrationRound>& round);
     void appendToLog(const QString& line);
 
     bool m_firstRun = false;
@@ -139,6 +144,7 @@ private:
     std::shared_ptr<RZHueDiscover> m_dhd;
     QString m_foundHueHost;
     std::shared_ptr<Timer> m_timer;
+    std::shared_ptr<RegistrationRound> m_registrationRound = std::make_shared<RegistrationRound>();
     std::shared_ptr<RZHue> m_touchlinkHue;
     std::shared_ptr<QString> m_discoveryLog = std::make_shared<QString>();
 };

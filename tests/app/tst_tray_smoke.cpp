@@ -47,8 +47,7 @@ bool windowIsViewable(const QString& title) {
 int readsOfBridge(const SimBridge& bridge) {
     int count = 0;
     for (const auto& request : bridge.requests())
-        count += request.method == QLatin1String("GET") && request.path.startsWith(QLatin1String("/api/")) &&
-                 request.path != QLatin1String("/api/nupnp");
+        count += request.method == QLatin1String("GET") && request.path.startsWith(QLatin1String("/api/"));
     return count;
 }
 
@@ -84,7 +83,7 @@ void TestTraySmoke::firstRunOnDesktop() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
-    environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/api/nupnp").arg(m_bridge.hostWithPort()));
+    environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/").arg(m_bridge.hostWithPort()));
     environment.insert("LUMETTA_SSDP_TARGET", QStringLiteral("127.0.0.1:%1").arg(m_silentSsdpTarget.localPort()));
     m_lumetta.setProcessEnvironment(environment);
     m_lumetta.setProcessChannelMode(QProcess::ForwardedChannels);
