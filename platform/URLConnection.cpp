@@ -1,5 +1,6 @@
 #include "platform/URLConnection.h"
 
+#include "platform/RequestHandover.h"
 #include "platform/Timer.h"
 
 #include <QNetworkAccessManager>
@@ -40,6 +41,7 @@ URLConnection::URLConnection(const URLRequest& request, URLConnectionDelegate* d
     : m_request(request), m_delegate(delegate) {}
 
 URLConnection::~URLConnection() {
+    RequestHandover::handedOver(this);
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -50,7 +52,14 @@ URLConnection::~URLConnection() {
 void URLConnection::start() {
     QNetworkRequest networkRequest(m_request.url);
     networkRequest.setTransferTimeout(Clock::milliseconds(transferTimeoutSeconds));
-    m_reply = threadManager().sendCustomRequest(networkRequest, m_request.method, m_request.body);
+    // Without a body no upload device: Qt reports a request as sent only when it has none or a
+    // non-empty one.
+    m_reply =
+        m_request.body.isEmpty()
+            ? threadManager().sendCustomRequest(networkRequest, m_request.method, static_cast<QIODevice*>(nullptr))
+            : threadManager().sendCustomRequest(networkRequest, m_request.method, m_request.body);
+    RequestHandover::started(this);
+    connect(m_reply, &QNetworkReply::requestSent, this, [this] { RequestHandover::handedOver(this); });
     connect(m_reply, &QNetworkReply::readyRead, this,
             [this] { m_delegate->connectionDidReceiveData(m_reply->readAll()); });
     connect(m_reply, &QNetworkReply::finished, this, &URLConnection::finished);
@@ -60,6 +69,7 @@ void URLConnection::finished() {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
+    RequestHandover::handedOver(this);
     if (isTransportFailure(*reply)) {
         m_delegate->connectionDidFailWithError(reply->errorString());
         return;

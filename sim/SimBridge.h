@@ -81,6 +81,8 @@ public:
     void clearRequests();
 
 signals:
+    // Emitted before the request is answered, so a handler may still change how it is answered
+    // (delay, faults, overrides, the link button).
     void requestReceived(const SimRequest& request);
 
 private:
