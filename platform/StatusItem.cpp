@@ -1,5 +1,6 @@
 #include "platform/StatusItem.h"
 
+#include "platform/BadgeImage.h"
 #include "platform/Images.h"
 #include "platform/Menu.h"
 
@@ -66,6 +67,12 @@ void StatusItem::setToolTip(const QString& toolTip) {
     updateToolTip();
 }
 
+void StatusItem::setBadgeLabel(const QString& label) {
+    m_badgeLabel = label;
+    showIcon();
+    updateToolTip();
+}
+
 void StatusItem::activate(QSystemTrayIcon::ActivationReason reason) {
     if (!m_enabled || reason == QSystemTrayIcon::MiddleClick)
         return;
@@ -83,7 +90,8 @@ void StatusItem::showIcon() {
     // The tray shows an item only once it has an image.
     if (name.isEmpty())
         return;
-    m_tray->setIcon(QIcon(Images::image(name)));
+    const QPixmap image = Images::image(name);
+    m_tray->setIcon(QIcon(m_badgeLabel.isEmpty() ? image : BadgeImage::withBadge(image, m_badgeLabel)));
     if (!m_tray->isVisible())
         m_tray->show();
 }
@@ -96,5 +104,9 @@ void StatusItem::setHighlighted(bool on) {
 }
 
 void StatusItem::updateToolTip() {
-    m_tray->setToolTip(m_toolTip.isEmpty() ? m_title : m_toolTip);
+    const QString text = m_toolTip.isEmpty() ? m_title : m_toolTip;
+    if (m_badgeLabel.isEmpty())
+        m_tray->setToolTip(text);
+    else
+        m_tray->setToolTip(text.isEmpty() ? m_badgeLabel : text + u'\n' + m_badgeLabel);
 }

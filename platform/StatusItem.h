@@ -52,6 +52,10 @@ public:
     QString toolTip() const { return m_toolTip; }
     void setToolTip(const QString& toolTip);
 
+    // A short text ("3", "!") drawn in a corner of the icon and added to the tool tip; empty for none.
+    QString badgeLabel() const { return m_badgeLabel; }
+    void setBadgeLabel(const QString& label);
+
     // Whether the icon is highlighted now (its menu is open in highlight mode).
     bool isHighlighted() const { return m_highlighted; }
 
@@ -77,4 +81,5 @@ private:
     std::shared_ptr<Menu> m_openMenu;
     QString m_title;
     QString m_toolTip;
+    QString m_badgeLabel;
 };

@@ -1,0 +1,77 @@
+#include "platform/Color.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Written so that NaN, which fails every comparison, ends as 0.
+double unitInterval(double value) {
+    if (!(value > 0))
+        return 0;
+    return value < 1 ? value : 1;
+}
+
+} // namespace
+
+Color::Color(Space space, double red, double green, double blue, double alpha)
+    : m_space(space), m_red(unitInterval(red)), m_green(unitInterval(green)), m_blue(unitInterval(blue)),
+      m_alpha(unitInterval(alpha)) {}
+
+Color Color::deviceRGB(double red, double green, double blue, double alpha) {
+    return Color(Space::DeviceRGB, red, green, blue, alpha);
+}
+
+Color Color::calibratedRGB(double red, double green, double blue, double alpha) {
+    return Color(Space::CalibratedRGB, red, green, blue, alpha);
+}
+
+Color Color::fromQColor(const QColor& color) {
+    if (!color.isValid())
+        return {};
+    // From the 16-bit values: QColor's own F accessors give floats, which would move 0x33 / 255.
+    const QRgba64 rgb = color.toRgb().rgba64();
+    return calibratedRGB(rgb.red() / 65535.0, rgb.green() / 65535.0, rgb.blue() / 65535.0, rgb.alpha() / 65535.0);
+}
+
+QColor Color::toQColor() const {
+    const auto sixteenBits = [](double component) { return quint16(std::lround(component * 65535)); };
+    return QColor(
+        QRgba64::fromRgba64(sixteenBits(m_red), sixteenBits(m_green), sixteenBits(m_blue), sixteenBits(m_alpha)));
+}
+
+double Color::hue() const {
+    const double max = std::max({m_red, m_green, m_blue});
+    const double delta = max - std::min({m_red, m_green, m_blue});
+    if (delta <= 0)
+        return 0;
+    double sixths;
+    if (max == m_red)
+        sixths = (m_green - m_blue) / delta;
+    else if (max == m_green)
+        sixths = 2 + (m_blue - m_red) / delta;
+    else
+        sixths = 4 + (m_red - m_green) / delta;
+    if (sixths < 0)
+        sixths += 6;
+    return sixths / 6;
+}
+
+double Color::saturation() const {
+    const double max = std::max({m_red, m_green, m_blue});
+    if (max <= 0)
+        return 0;
+    return (max - std::min({m_red, m_green, m_blue})) / max;
+}
+
+double Color::brightness() const {
+    return std::max({m_red, m_green, m_blue});
+}
+
+Color::CMYK Color::deviceCMYK() const {
+    const double black = 1 - brightness();
+    if (black >= 1)
+        return {0, 0, 0, 1};
+    const double rest = 1 - black;
+    return {(rest - m_red) / rest, (rest - m_green) / rest, (rest - m_blue) / rest, black};
+}

@@ -1,0 +1,98 @@
+#include "platform/UserNotificationCenter.h"
+
+#include "platform/Log.h"
+#include "platform/StatusItem.h"
+#include "platform/Timer.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString servicePath = QStringLiteral("/org/freedesktop/Notifications");
+
+// A service that takes longer than this is as good as none: the balloon shows instead.
+constexpr int serviceTimeoutMilliseconds = 5000;
+// Long enough for tests and a glance at recent history; older deliveries are forgotten.
+constexpr qsizetype deliveriesKept = 100;
+
+} // namespace
+
+UserNotificationCenter& UserNotificationCenter::defaultUserNotificationCenter() {
+    static UserNotificationCenter* center = new UserNotificationCenter(QDBusConnection::sessionBus());
+    return *center;
+}
+
+UserNotificationCenter::UserNotificationCenter(QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)) {}
+
+void UserNotificationCenter::scheduleNotification(const UserNotification& notification) {
+    const quint64 id = m_nextId++;
+    m_pending.append(Pending{id, notification});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const double seconds =
+        notification.deliveryDate.isValid() ? std::max<qint64>(0, now.msecsTo(notification.deliveryDate)) / 1000.0 : 0;
+    QTimer::singleShot(Clock::milliseconds(seconds), Qt::PreciseTimer, this, [this, id] { deliver(id); });
+}
+
+QList<UserNotification> UserNotificationCenter::scheduledNotifications() const {
+    QList<UserNotification> waiting;
+    for (const Pending& pending : m_pending)
+        waiting.append(pending.notification);
+    return waiting;
+}
+
+void UserNotificationCenter::deliver(quint64 id) {
+    const auto found = std::find_if(m_pending.begin(), m_pending.end(), [id](const Pending& p) { return p.id == id; });
+    if (found == m_pending.end())
+        return;
+    const UserNotification notification = found->notification;
+    m_pending.erase(found);
+    if (m_bus.isConnected())
+        sendToService(notification);
+    else
+        showInBalloon(notification);
+}
+
+void UserNotificationCenter::sendToService(const UserNotification& notification) {
+    QDBusMessage notify = QDBusMessage::createMethodCall(service, servicePath, service, QStringLiteral("Notify"));
+    QVariantMap hints;
+    if (!notification.soundName.isEmpty())
+        hints.insert(QStringLiteral("sound-name"), notification.soundName);
+    notify << applicationName() << quint32(0) << QString() << notification.title << notification.informativeText
+           << QStringList() << hints << qint32(-1);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify, serviceTimeoutMilliseconds), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, notification] {
+        watcher->deleteLater();
+        const QDBusPendingReply<quint32> reply = *watcher;
+        if (reply.isError()) {
+            logLine(QStringLiteral("No notification service answered (%1); showing the tray balloon")
+                        .arg(reply.error().name()));
+            showInBalloon(notification);
+            return;
+        }
+        delivered(notification, Route::NotificationService);
+    });
+}
+
+void UserNotificationCenter::showInBalloon(const UserNotification& notification) {
+    if (!m_statusItem) {
+        logLine(QStringLiteral("Notification not shown, no tray item: %1").arg(notification.title));
+        delivered(notification, Route::Nowhere);
+        return;
+    }
+    m_statusItem->trayIcon()->showMessage(notification.title, notification.informativeText,
+                                          QSystemTrayIcon::Information);
+    delivered(notification, Route::TrayBalloon);
+}
+
+void UserNotificationCenter::delivered(const UserNotification& notification, Route route) {
+    m_delivered.append(Delivery{notification, route});
+    if (m_delivered.size() > deliveriesKept)
+        m_delivered.removeFirst();
+    emit didDeliverNotification();
+}

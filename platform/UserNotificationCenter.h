@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/UserNotification.h"
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class StatusItem;
+
+// Delivers notifications at their delivery date through the desktop's notification service
+// (org.freedesktop.Notifications on the session bus). Where no service answers, the tray item's
+// balloon shows them instead. The wait for the delivery date runs on the layer's clock.
+class UserNotificationCenter : public QObject {
+    Q_OBJECT
+public:
+    enum class Route { NotificationService, TrayBalloon, Nowhere };
+    struct Delivery {
+        UserNotification notification;
+        Route route;
+    };
+
+    // The application's, on the session bus.
+    static UserNotificationCenter& defaultUserNotificationCenter();
+    explicit UserNotificationCenter(QDBusConnection bus, QObject* parent = nullptr);
+
+    // The item whose balloon stands in for a missing notification service.
+    void setStatusItem(StatusItem* statusItem) { m_statusItem = statusItem; }
+
+    void scheduleNotification(const UserNotification& notification);
+
+    // Waiting for their delivery date, in the order scheduled.
+    QList<UserNotification> scheduledNotifications() const;
+    // Shown so far, in the order shown, with the way each went.
+    QList<Delivery> deliveredNotifications() const { return m_delivered; }
+
+    static QString applicationName() { return QStringLiteral("Lumetta"); }
+
+signals:
+    void didDeliverNotification();
+
+private:
+    struct Pending {
+        quint64 id;
+        UserNotification notification;
+    };
+
+    void deliver(quint64 id);
+    void sendToService(const UserNotification& notification);
+    void showInBalloon(const UserNotification& notification);
+    void delivered(const UserNotification& notification, Route route);
+
+    QDBusConnection m_bus;
+    QPointer<StatusItem> m_statusItem;
+    QList<Pending> m_pending;
+    QList<Delivery> m_delivered;
+    quint64 m_nextId = 1;
+};

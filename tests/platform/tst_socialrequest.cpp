@@ -1,0 +1,163 @@
+#include "platform/SocialRequest.h"
+#include "support/FakeSocialServices.h"
+#include "support/TestAccountProvider.h"
+#include "support/WaitUntil.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+// Signed requests to a social service, against a fake one on loopback.
+class SocialRequestTest : public QObject {
+    Q_OBJECT
+private slots:
+    void signedWithTheAccountsToken_data();
+    void signedWithTheAccountsToken();
+    void replyComesLaterOnTheGuiThread_data();
+    void replyComesLaterOnTheGuiThread();
+    void transportFailureGivesAnError_data();
+    void transportFailureGivesAnError();
+    void parametersTravelInTheQuery();
+    void credentialsOnlyOverSafeRoutes_data();
+    void credentialsOnlyOverSafeRoutes();
+
+private:
+    struct Outcome {
+        bool handled = false;
+        bool insideCall = true;
+        QByteArray data;
+        SocialResponse response;
+        QString error;
+        QThread* thread = nullptr;
+    };
+    // Sends `request`, dropping every reference to it, and waits for the handler.
+    static std::shared_ptr<Outcome> perform(std::shared_ptr<SocialRequest> request);
+    static QUrl graph(const FakeSocialServices& fake) {
+        return fake.web.baseURL().resolved(QUrl(FakeSocialServices::notificationsPath()));
+    }
+};
+
+std::shared_ptr<SocialRequestTest::Outcome> SocialRequestTest::perform(std::shared_ptr<SocialRequest> request) {
+    auto outcome = std::make_shared<Outcome>();
+    bool returned = false;
+    request->performRequestWithHandler(
+        [outcome, &returned](const QByteArray& data, const SocialResponse& response, const QString& error) {
+            *outcome = Outcome{true, !returned, data, response, error, QThread::currentThread()};
+        });
+    returned = true;
+    request.reset();
+    waitUntil([&] { return outcome->handled; }, 10000);
+    return outcome;
+}
+
+void SocialRequestTest::signedWithTheAccountsToken_data() {
+    QTest::addColumn<std::optional<Account>>("account");
+    QTest::addColumn<QByteArray>("authorization");
+    QTest::newRow("facebook account") << std::optional(TestAccountProvider::account(AccountType::Facebook, "ann"))
+                                      << QByteArray("Bearer token-for-ann");
+    QTest::newRow("no account: unsigned") << std::optional<Account>() << QByteArray();
+    QTest::newRow("account without token")
+        << std::optional(Account{AccountType::Facebook, "id", "ann", QString()}) << QByteArray();
+    QTest::newRow("another service's account")
+        << std::optional(TestAccountProvider::account(AccountType::Twitter, "ann")) << QByteArray();
+}
+
+void SocialRequestTest::signedWithTheAccountsToken() {
+    QFETCH(std::optional<Account>, account);
+    QFETCH(QByteArray, authorization);
+    FakeSocialServices fake;
+    auto request = SocialRequest::requestForServiceType(AccountType::Facebook, "GET", graph(fake));
+    if (account)
+        request->setAccount(*account);
+    if (account && account->accountType == AccountType::Twitter)
+        QTest::ignoreMessage(QtInfoMsg, "An account of another service cannot sign this request; it goes out unsigned");
+    QVERIFY(perform(request)->handled);
+    const QList<WebRequest> received = fake.web.requestsTo(FakeSocialServices::notificationsPath());
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.value(0).method, "GET");
+    QCOMPARE(received.value(0).headers.value("authorization"), authorization);
+}
+
+void SocialRequestTest::replyComesLaterOnTheGuiThread_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("answer") << 200 << QByteArray(R"({"summary":{"updated_time":"2024-05-04T10:11:12+0000"}})");
+    QTest::newRow("HTTP error still delivers its body") << 400 << QByteArray(R"({"error":{"message":"token"}})");
+    QTest::newRow("empty body") << 200 << QByteArray();
+}
+
+void SocialRequestTest::replyComesLaterOnTheGuiThread() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    FakeSocialServices fake;
+    fake.web.setReply(FakeSocialServices::notificationsPath(), status, body);
+    const QUrl url = graph(fake);
+    const auto outcome = perform(SocialRequest::requestForServiceType(AccountType::Facebook, "GET", url));
+    QVERIFY(outcome->handled);
+    QVERIFY(!outcome->insideCall);
+    QCOMPARE(outcome->thread, QThread::currentThread());
+    QCOMPARE(outcome->data, body);
+    QCOMPARE(outcome->response.statusCode, status);
+    QCOMPARE(outcome->response.url, url);
+    QVERIFY(outcome->error.isNull());
+}
+
+void SocialRequestTest::transportFailureGivesAnError_data() {
+    QTest::addColumn<bool>("closedPort");
+    QTest::newRow("nobody listening") << true;
+    QTest::newRow("no usable URL") << false;
+}
+
+void SocialRequestTest::transportFailureGivesAnError() {
+    QFETCH(bool, closedPort);
+    QUrl url;
+    if (closedPort) {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        url = QUrl(QStringLiteral("http://127.0.0.1:%1/me/notifications").arg(server.serverPort()));
+    }
+    auto request = SocialRequest::requestForServiceType(AccountType::Facebook, "GET", url);
+    request->setAccount(TestAccountProvider::account(AccountType::Facebook, "ann"));
+    const auto outcome = perform(request);
+    QVERIFY(outcome->handled);
+    QVERIFY(!outcome->insideCall);
+    QVERIFY(!outcome->error.isEmpty());
+    QVERIFY(outcome->data.isEmpty());
+    QVERIFY(!outcome->error.contains("token-for-ann"));
+}
+
+void SocialRequestTest::parametersTravelInTheQuery() {
+    FakeSocialServices fake;
+    auto request = SocialRequest::requestForServiceType(AccountType::Facebook, "GET", graph(fake),
+                                                        {{"fields", "summary"}, {"limit", "1 & 2"}});
+    QCOMPARE(request->URL().path(), "/me/notifications");
+    perform(request);
+    const QUrlQuery query = fake.web.requestsTo(FakeSocialServices::notificationsPath()).value(0).query;
+    QCOMPARE(query.queryItemValue("fields"), "summary");
+    QCOMPARE(query.queryItemValue("limit", QUrl::FullyDecoded), "1 & 2");
+}
+
+void SocialRequestTest::credentialsOnlyOverSafeRoutes_data() {
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("https") << QUrl("https://graph.facebook.com/me") << true;
+    QTest::newRow("loopback") << QUrl("http://127.0.0.1:8080/me") << true;
+    QTest::newRow("loopback range") << QUrl("http://127.5.6.7/me") << true;
+    QTest::newRow("loopback IPv6") << QUrl("http://[::1]:8080/me") << true;
+    QTest::newRow("localhost") << QUrl("http://localhost/me") << true;
+    QTest::newRow("plain http elsewhere") << QUrl("http://graph.facebook.com/me") << false;
+    QTest::newRow("plain http to a private address") << QUrl("http://10.0.0.2/me") << false;
+}
+
+// Checked without sending: a request there would leave the machine.
+void SocialRequestTest::credentialsOnlyOverSafeRoutes() {
+    QFETCH(QUrl, url);
+    QFETCH(bool, allowed);
+    QCOMPARE(SocialRequest::mayCarryCredential(url), allowed);
+}
+
+QTEST_MAIN(SocialRequestTest)
+#include "tst_socialrequest.moc"
