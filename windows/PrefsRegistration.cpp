@@ -57,6 +57,7 @@ void RZLumettaPrefsViewController::startRegistrationRetries(const QString& host)
 void RZLumettaPrefsViewController::stopRegistrationRetries() {
     if (m_timer)
         m_timer->invalidate();
+    m_registrationRound->ended = true;
 }
 
 void RZLumettaPrefsViewController::createUsernameAt(const QString& host) {
@@ -65,8 +66,9 @@ void RZLumettaPrefsViewController::createUsernameAt(const QString& host) {
     auto self = shared_from_this();
     auto round = m_registrationRound;
     attempt->readWithCompletion([self, attempt, round](const std::shared_ptr<RZHue>& read, auto) {
-        // Attempts do not wait for each other; once one has been accepted, the slower ones are moot.
-        if (round->accepted)
+        // Attempts do not wait for each other; once the retries have ended (one was accepted, the
+        // search time is up, the user cancelled), the slower ones are moot.
+        if (round->ended)
             return;
         if (read && read->authenticated()) {
             round->accepted = true;

@@ -101,9 +101,11 @@ private:
     void stopAndDropDiscoverer();
     void closeDiscoverySheet();
     void registrationAccepted(const std::shared_ptr<RZHue>& hue);
-    // One run of the retry timer. A run ends with the first attempt whose read shows the username
-    // accepted; what its other attempts still under way bring back changes nothing.
+    // One run of the retry timer. It ends with the first attempt whose read shows the username
+    // accepted, or when the retries are stopped; what its attempts still under way bring back then
+    // changes nothing, and a username the bridge names after the acceptance is not stored.
     struct RegistrationRound {
+        bool ended = false;
         bool accepted = false;
     };
     void registrationRefused(const std::shared_ptr<RZHue>& attempt, const std::shared_ptr<RegistrationRound>& round);

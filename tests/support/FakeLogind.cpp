@@ -2,7 +2,6 @@
 
 #include <QDBusMessage>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,14 +11,9 @@ const QString connectionName = QStringLiteral("fake-logind");
 }
 
 FakeLogind::FakeLogind() : m_bus(connectionName) {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    if (!m_daemon.isRunning())
         return;
-    m_daemon.start(daemon, {"--session", "--nofork", "--print-address=1"});
-    if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
-        return;
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    m_bus = QDBusConnection::connectToBus(m_address, connectionName);
+    m_bus = m_daemon.connect(connectionName);
     if (!m_bus.registerService(QStringLiteral("org.freedesktop.login1")) ||
         !m_bus.registerObject(QStringLiteral("/org/freedesktop/login1"), this, QDBusConnection::ExportScriptableSlots))
         QDBusConnection::disconnectFromBus(connectionName);
@@ -32,12 +26,10 @@ FakeLogind::~FakeLogind() {
         ::close(it.key());
     }
     QDBusConnection::disconnectFromBus(connectionName);
-    m_daemon.kill();
-    m_daemon.waitForFinished();
 }
 
 void FakeLogind::becomeSystemBus() const {
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address().toUtf8());
 }
 
 void FakeLogind::announce(bool sleeping) {

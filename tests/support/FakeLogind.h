@@ -1,11 +1,12 @@
 #pragma once
 
+#include "PrivateSessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
 
 class QSocketNotifier;
@@ -22,7 +23,7 @@ public:
 
     // False when dbus-daemon is missing or would not start; the rest then does nothing.
     bool isRunning() const { return m_bus.isConnected(); }
-    QString address() const { return m_address; }
+    QString address() const { return m_daemon.address(); }
     // Makes this bus the system bus of code that asks for that one; call before anything does.
     void becomeSystemBus() const;
 
@@ -41,8 +42,7 @@ signals:
 private:
     void watchForClose(int readEnd);
 
-    QProcess m_daemon;
-    QString m_address;
+    PrivateSessionBus m_daemon;
     QDBusConnection m_bus;
     QList<QStringList> m_inhibitCalls;
     QMap<int, QSocketNotifier*> m_locks;

@@ -257,10 +257,16 @@ void TestPrefsDiscovery::saveStoresHostAndShowsIt() {
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey), proposedUsername);
 }
 
+// Reads take 1.5 s, so attempts are still under way when the search time ends.
 void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
+    connect(m_bridge.get(), &SimBridge::requestReceived, this, [this](const SimRequest& request) {
+        m_bridge->setReplyDelay(request.method == QLatin1String("GET") ? Clock::milliseconds(1.5) : 0);
+    });
     openSheetOnAnnouncedBridge();
     QTRY_COMPARE(status(), QStringLiteral("Press Button On Hue and Release it!"));
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
+    const int registrationsAtEnd = registrations(*m_bridge);
+    const auto refusalsAtEnd = m_pvc->discoveryLog()->count(QStringLiteral("Authentication failed"));
 
     QVERIFY(!m_pvc->timer()->isValid());
     QVERIFY(!m_pvc->dhd());
@@ -269,13 +275,15 @@ void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
     QVERIFY(!m_pvc->discoverySaveButton()->isEnabled());
     QVERIFY(m_pvc->discoverySheet()->isVisible());
     // About one attempt a second from the first read until the search time is up.
-    QVERIFY2(registrations(*m_bridge) >= 20 && registrations(*m_bridge) <= 30,
-             qPrintable(QString::number(registrations(*m_bridge))));
+    QVERIFY2(registrationsAtEnd >= 20 && registrationsAtEnd <= 30, qPrintable(QString::number(registrationsAtEnd)));
 
+    // The attempts still under way come back refused and change nothing.
     QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
     const auto requestsAtEnd = m_bridge->requests().size();
     QTest::qWait(Clock::milliseconds(3.0));
     QCOMPARE(m_bridge->requests().size(), requestsAtEnd);
+    QCOMPARE(m_pvc->discoveryLog()->count(QStringLiteral("Authentication failed")), refusalsAtEnd);
+    QCOMPARE(status(), QStringLiteral("Failed to find Hue"));
     QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
 }
 
