@@ -72,8 +72,7 @@ std::shared_ptr<RZHueLight> RZHueLight::initWithCoder(KeyedUnarchiver& coder) {
     light->m_saturation = coder.decodeNumberForKey(QStringLiteral("saturation"));
     light->m_readURL = coder.decodeURLForKey(QStringLiteral("getURL"));
     light->m_writeURL = coder.decodeURLForKey(QStringLiteral("putURL"));
-    const std::optional<double> number = coder.decodeNumberForKey(QStringLiteral("number"));
-    light->m_number = number ? std::optional<qint64>(qint64(*number)) : std::nullopt;
+    light->m_number = coder.decodeIntegerNumberForKey(QStringLiteral("number"));
     light->m_host = coder.decodeStringForKey(QStringLiteral("host"));
     light->m_username = coder.decodeStringForKey(QStringLiteral("username"));
     return light;

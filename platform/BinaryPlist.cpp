@@ -15,7 +15,6 @@ using Type = PlistValue::Type;
 constexpr char magic[] = "bplist00";
 constexpr quint64 magicLength = 8;
 constexpr quint64 trailerLength = 32;
-constexpr int deepestNesting = 512;
 
 int bytesFor(quint64 value) {
     if (value < 0x100)
@@ -297,7 +296,8 @@ private:
 
     bool object(quint64 index, int depth, PlistValue& result) {
         quint64 at = 0;
-        if (index >= m_count || m_open[index] || depth > deepestNesting || m_budget == 0 || !offsetOf(index, at))
+        if (index >= m_count || m_open[index] || depth > PlistValue::deepestNesting || m_budget == 0 ||
+            !offsetOf(index, at))
             return false;
         --m_budget;
         if (!m_texts[index].isNull()) {

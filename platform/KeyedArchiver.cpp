@@ -1,7 +1,7 @@
 #include "platform/KeyedArchiver.h"
 
 #include "platform/BinaryPlist.h"
-#include "platform/PropertyList.h"
+#include "platform/PlistDate.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -113,7 +113,8 @@ quint64 KeyedArchiver::encodeValue(const QVariant& value) {
     case QMetaType::QByteArray:
         return append(value.toByteArray());
     case QMetaType::QUrl:
-        return value.toUrl().isEmpty() ? 0 : encodeURL(value.toUrl());
+        // An invalid URL has no text to keep: it is archived as nil, so the archive still reads.
+        return value.toUrl().isValid() && !value.toUrl().isEmpty() ? encodeURL(value.toUrl()) : 0;
     case QMetaType::QDateTime:
         return encodeDate(value.toDateTime());
     case QMetaType::QVariantList:
@@ -181,7 +182,7 @@ quint64 KeyedArchiver::encodeURL(const QUrl& url) {
 quint64 KeyedArchiver::encodeDate(const QDateTime& date) {
     const quint64 index = reserve();
     PlistValue dict;
-    dict.insert(QStringLiteral("NS.time"), PropertyList::referenceSecondsFromDate(date));
+    dict.insert(QStringLiteral("NS.time"), PlistDate::fromDateTime(date));
     finish(index, std::move(dict), dateClasses);
     return index;
 }

@@ -13,7 +13,7 @@
 
 // Writes an object graph in the keyed-archive form (binary property list) that the platform's
 // keyed unarchiver reads. Values handed to encodeObject: an invalid QVariant or a null text (nil),
-// QString, bool (a Boolean number object), integers, double, QByteArray, QUrl, QDateTime,
+// QString, bool (a Boolean number object), integers, double, QByteArray, QUrl (an invalid one as nil), QDateTime,
 // QVariantList (mutable array), QVariantMap (mutable dictionary) and CodingPtr. One instance
 // is written once however often it is referred to.
 class KeyedArchiver {

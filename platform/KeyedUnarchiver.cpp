@@ -1,68 +1,28 @@
 #include "platform/KeyedUnarchiver.h"
 
-#include "platform/BinaryPlist.h"
 #include "platform/KeyedArchiver.h"
+#include "platform/PlistDate.h"
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace {
 
 using Type = PlistValue::Type;
 
-constexpr size_t deepestNesting = 512;
+constexpr size_t deepestNesting = PlistValue::deepestNesting;
 
 bool isNumberType(int typeId) {
     return typeId == QMetaType::LongLong || typeId == QMetaType::Double || typeId == QMetaType::Bool;
 }
 
-// Binary is the archive form; the XML form is read as well, for hand-written archives.
-std::optional<PlistValue> parseArchive(const QByteArray& data) {
-    if (data.startsWith("bplist00"))
-        return BinaryPlist::read(data);
-    PlistPtr root = PropertyList::parse(data);
-    return root ? PropertyList::toPlistValue(root.get()) : std::nullopt;
-}
-
-// A value stored as it is in "$objects" (no class): texts, numbers, data and their collections.
-std::optional<QVariant> plainValue(const PlistValue& value) {
-    switch (value.type()) {
-    case Type::Boolean:
-        return value.toBool();
-    case Type::Integer:
-        return value.toInteger();
-    case Type::Real:
-        return value.toReal();
-    case Type::Date:
-        return PropertyList::dateFromReferenceSeconds(value.toDate());
-    case Type::Data:
-        return value.toData();
-    case Type::String:
-        return value.toString();
-    case Type::Uid:
+// The whole number a number object holds, toward zero; nothing for one beyond 64 bits or no number at all.
+std::optional<qint64> wholeNumber(double number) {
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (!(number >= -limit && number < limit))
         return std::nullopt;
-    case Type::Array: {
-        QVariantList list;
-        for (const PlistValue& item : value.items()) {
-            std::optional<QVariant> element = plainValue(item);
-            if (!element)
-                return std::nullopt;
-            list.append(*element);
-        }
-        return list;
-    }
-    case Type::Dictionary: {
-        QVariantMap map;
-        for (const auto& [key, member] : value.entries()) {
-            std::optional<QVariant> element = plainValue(member);
-            if (!element)
-                return std::nullopt;
-            map.insert(key, *element);
-        }
-        return map;
-    }
-    }
-    return std::nullopt;
+    return qint64(number);
 }
 
 } // namespace
@@ -74,9 +34,11 @@ std::optional<QVariant> KeyedUnarchiver::unarchiveObjectWithData(const QByteArra
             *reason = why;
         return std::nullopt;
     };
-    const std::optional<PlistValue> archive = parseArchive(data);
+    // Binary is the archive form; the XML form is read as well, for hand-written archives.
+    QString why;
+    const std::optional<PlistValue> archive = PropertyList::parse(data, &why);
     if (!archive)
-        return refuse(QStringLiteral("not a property list"));
+        return refuse(QStringLiteral("not a property list: %1").arg(why));
     if (!archive->is(Type::Dictionary))
         return refuse(QStringLiteral("the property list is not a dictionary"));
     const PlistValue* archiver = archive->member(u"$archiver", Type::String);
@@ -137,10 +99,29 @@ bool KeyedUnarchiver::decodeBoolForKey(const QString& key) {
 
 qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key) {
     const PlistValue* node = valueNode(key);
-    if (node && node->is(Type::Integer))
+    if (!node)
+        return 0;
+    if (node->is(Type::Integer))
         return node->toInteger();
-    const std::optional<double> number = node ? decodeNumberForKey(key) : std::nullopt;
-    return number ? qint64(*number) : 0;
+    if (node->is(Type::Real))
+        return integerOf(node->toReal(), key).value_or(0);
+    return decodeIntegerNumberForKey(key).value_or(0);
+}
+
+std::optional<qint64> KeyedUnarchiver::decodeIntegerNumberForKey(const QString& key) {
+    const QVariant value = decodeObjectForKey(key);
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::LongLong)
+        return value.toLongLong();
+    return integerOf(isNumberType(value.typeId()) ? value.toDouble() : std::nan(""), key);
+}
+
+std::optional<qint64> KeyedUnarchiver::integerOf(double number, const QString& key) {
+    const std::optional<qint64> whole = wholeNumber(number);
+    if (!whole)
+        failWithReason(QStringLiteral("\"%1\" holds no 64-bit integer").arg(key));
+    return whole;
 }
 
 QString KeyedUnarchiver::decodeStringForKey(const QString& key) {
@@ -215,9 +196,9 @@ QVariant KeyedUnarchiver::decodeEntry(const PlistValue& entry) {
         const QString className = classNameOf(*classReference);
         return failed() ? QVariant() : decodeClassed(entry, className);
     }
-    const std::optional<QVariant> plain = plainValue(entry);
+    const std::optional<QVariant> plain = PropertyList::toVariant(entry);
     if (!plain)
-        failWithReason(QStringLiteral("an object holds a reference where a plain value belongs"));
+        failWithReason(QStringLiteral("a plain value holds a reference or a date outside the years 1 to 9999"));
     return plain.value_or(QVariant());
 }
 
@@ -247,8 +228,9 @@ QVariant KeyedUnarchiver::decodeClassed(const PlistValue& entry, const QString& 
         if (const PlistValue* bytes = entry.member(u"NS.data", Type::Data))
             return bytes->toData();
     } else if (className == u"NSDate") {
-        if (const PlistValue* time = entry.member(u"NS.time", Type::Real))
-            return PropertyList::dateFromReferenceSeconds(time->toReal());
+        const PlistValue* time = entry.member(u"NS.time", Type::Real);
+        if (const std::optional<QDateTime> date = time ? PlistDate::toDateTime(time->toReal()) : std::nullopt)
+            return *date;
     } else if (const auto factory = m_classes.find(className); factory != m_classes.end()) {
         const PlistValue* outer = m_current;
         m_current = &entry;

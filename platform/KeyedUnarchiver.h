@@ -33,11 +33,12 @@ public:
 
     // Reading the object that is being decoded. A missing key reads as nil, false or 0.
     QVariant decodeObjectForKey(const QString& key);
-    bool decodeBoolForKey(const QString& key); // inline Boolean or Boolean number object
-    qint64 decodeIntegerForKey(const QString& key);
-    QString decodeStringForKey(const QString& key);               // null when nil
-    std::optional<double> decodeNumberForKey(const QString& key); // nullopt when nil
-    QUrl decodeURLForKey(const QString& key);                     // empty when nil
+    bool decodeBoolForKey(const QString& key);                           // inline Boolean or Boolean number object
+    qint64 decodeIntegerForKey(const QString& key);                      // fails for numbers beyond 64 bits
+    std::optional<qint64> decodeIntegerNumberForKey(const QString& key); // an integer number object; nullopt when nil
+    QString decodeStringForKey(const QString& key);                      // null when nil
+    std::optional<double> decodeNumberForKey(const QString& key);        // nullopt when nil
+    QUrl decodeURLForKey(const QString& key);                            // empty when nil
     std::optional<QVariantList> decodeArrayForKey(const QString& key);
 
     template <class T> std::shared_ptr<T> decodeObjectOfClassForKey(const QString& key) {
@@ -75,6 +76,7 @@ private:
     }
     const PlistValue* valueNode(const QString& key) const;
     QVariant decodeReference(const PlistValue* node, const QString& key);
+    std::optional<qint64> integerOf(double number, const QString& key); // fails for what no qint64 holds
     QVariant decodeUid(quint64 uid);
     QVariant decodeEntry(const PlistValue& entry);
     QVariant decodeClassed(const PlistValue& entry, const QString& className);

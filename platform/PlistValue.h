@@ -6,10 +6,14 @@
 #include <variant>
 #include <vector>
 
-// A light property-list value for keyed archives, which hold a hundred thousand of them:
-// building and walking libplist's node tree costs far more than the archive work itself.
+// A property-list value: the one tree that the settings files and the keyed archives are read
+// into and written from, in either form (XmlPlist, BinaryPlist). Archives hold a hundred
+// thousand of them, so it stays light.
 class PlistValue {
 public:
+    // Readers refuse anything nested deeper, so no walk over a tree can exhaust the stack.
+    static constexpr int deepestNesting = 512;
+
     struct Uid {
         quint64 value;
     };

@@ -1,47 +1,23 @@
 #pragma once
 
-#include <QByteArray>
-#include <QVariant>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <plist/plist.h>
-
 #include "platform/PlistValue.h"
-#include <vector>
 
-// Owning handle for a libplist node tree.
-struct PlistFree {
-    void operator()(void* node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistFree>;
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <optional>
 
+// Property lists in either form, and their values as the QVariant types callers hand around.
 namespace PropertyList {
 
-// Converts QString, bool, integers, double, QByteArray, QDateTime, QVariantList and QVariantMap.
-// Any other type, anywhere in the tree, gives a null handle.
-PlistPtr fromVariant(const QVariant& value);
+// The binary form ("bplist00") or the XML form; nothing, with `reason` set, for anything else.
+std::optional<PlistValue> parse(const QByteArray& bytes, QString* reason = nullptr);
 
-// The reverse; nullopt for node types that have no QVariant counterpart (UIDs).
-std::optional<QVariant> toVariant(plist_t node);
+// QString, bool, integers up to 63 bits, double, QByteArray, valid QDateTime, QVariantList,
+// QStringList and QVariantMap; nothing for any other type anywhere in the tree.
+std::optional<PlistValue> fromVariant(const QVariant& value);
 
-// The same tree as a PlistValue (UIDs included); nullopt for node types it has no form for.
-std::optional<PlistValue> toPlistValue(plist_t node);
-
-// Parses XML or binary form; a null handle when the bytes are no property list.
-PlistPtr parse(const QByteArray& bytes);
-
-// The items of an array node in order (walked once: indexed access is linear in libplist).
-std::vector<plist_t> arrayItems(plist_t array);
-
-// Calls `visit` with each key and value of a dictionary node, in order, until it returns false.
-void forEachEntry(plist_t dict, const std::function<bool(const QString& key, plist_t value)>& visit);
-
-QByteArray toXml(plist_t node);
-QByteArray toBinary(plist_t node);
-
-// Property-list dates count seconds from 2001-01-01 UTC.
-QDateTime dateFromReferenceSeconds(double seconds);
-double referenceSecondsFromDate(const QDateTime& date);
+// The reverse; nothing for references and for dates outside the years 1 to 9999.
+std::optional<QVariant> toVariant(const PlistValue& value);
 
 } // namespace PropertyList

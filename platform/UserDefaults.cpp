@@ -4,6 +4,7 @@
 #include "platform/PrivateFile.h"
 #include "platform/PropertyList.h"
 #include "platform/TextForm.h"
+#include "platform/XmlPlist.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -71,58 +72,80 @@ void UserDefaults::load() {
     QFile file(filePath());
     if (!file.exists())
         return;
-    std::optional<QVariant> values;
-    if (file.open(QIODevice::ReadOnly)) {
-        PlistPtr root = PropertyList::parse(file.readAll());
-        if (root && plist_get_node_type(root.get()) == PLIST_DICT)
-            values = PropertyList::toVariant(root.get());
-        file.close();
+    QString reason;
+    std::optional<PlistValue> root;
+    if (file.open(QIODevice::ReadOnly))
+        root = PropertyList::parse(file.readAll(), &reason);
+    else
+        reason = file.errorString();
+    if (root && !root->is(PlistValue::Type::Dictionary)) {
+        root.reset();
+        reason = QStringLiteral("its root is not a dictionary");
+    } else if (root && !PropertyList::toVariant(*root)) {
+        root.reset();
+        reason = QStringLiteral("it holds a reference or a date outside the years 1 to 9999");
+    } else if (root && !XmlPlist::write(*root, &reason)) {
+        root.reset(); // it would not come back from the next write as it is
     }
-    if (values) {
-        m_values = values->toMap();
+    if (root) {
+        for (const auto& [key, value] : root->entries()) {
+            if (!m_values.contains(key)) // a key given twice: the first counts, as for every reader of the tree
+                m_values.insert(key, value);
+        }
         return;
     }
     const QString aside = PrivateFile::keepAside(file.fileName());
     if (aside.isNull()) {
         m_writable = false;
-        logLine(QStringLiteral("Settings file %1 cannot be read or moved aside; its settings are not saved")
-                    .arg(file.fileName()));
+        logLine(QStringLiteral("Settings file %1 cannot be read (%2) or moved aside; its settings are not saved")
+                    .arg(file.fileName(), reason));
     } else {
-        logLine(QStringLiteral("Settings file %1 cannot be read; kept it as %2 and started afresh")
-                    .arg(file.fileName(), aside));
+        logLine(QStringLiteral("Settings file %1 cannot be read (%2); kept it as %3 and started afresh")
+                    .arg(file.fileName(), reason, aside));
     }
 }
 
+const PlistValue* UserDefaults::find(const QString& key) const {
+    const auto found = m_values.constFind(key);
+    return found == m_values.cend() ? nullptr : &*found;
+}
+
 QVariant UserDefaults::objectForKey(const QString& key) const {
-    return m_values.value(key);
+    const PlistValue* value = find(key);
+    return value ? PropertyList::toVariant(*value).value_or(QVariant()) : QVariant();
 }
 
 QString UserDefaults::stringForKey(const QString& key) const {
-    const QVariant value = m_values.value(key);
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::LongLong:
-        return textForm(std::optional<qint64>(value.toLongLong()));
-    case QMetaType::Double:
-        return textForm(std::optional<double>(value.toDouble()));
+    const PlistValue* value = find(key);
+    if (!value)
+        return QString();
+    switch (value->type()) {
+    case PlistValue::Type::String:
+        return value->toString();
+    case PlistValue::Type::Boolean:
+        return value->toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case PlistValue::Type::Integer:
+        return textForm(std::optional<qint64>(value->toInteger()));
+    case PlistValue::Type::Real:
+        return textForm(std::optional<double>(value->toReal()));
     default:
         return QString();
     }
 }
 
 bool UserDefaults::boolForKey(const QString& key) const {
-    const QVariant value = m_values.value(key);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return value.toDouble() != 0;
-    case QMetaType::QString:
-        return textCountsAsTrue(value.toString());
+    const PlistValue* value = find(key);
+    if (!value)
+        return false;
+    switch (value->type()) {
+    case PlistValue::Type::Boolean:
+        return value->toBool();
+    case PlistValue::Type::Integer:
+        return value->toInteger() != 0;
+    case PlistValue::Type::Real:
+        return value->toReal() != 0;
+    case PlistValue::Type::String:
+        return textCountsAsTrue(value->toString());
     default:
         return false;
     }
@@ -133,13 +156,13 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
         removeObjectForKey(key);
         return;
     }
-    // Stored in the form it reads back from the file, so reads never depend on what was set.
-    PlistPtr node = PropertyList::fromVariant(value);
-    if (!node) {
-        logLine(QStringLiteral("Setting %1 not stored: its value has no property-list form").arg(key));
+    QString reason = QStringLiteral("its value has no property-list form");
+    const std::optional<PlistValue> node = PropertyList::fromVariant(value);
+    if (!node || !XmlPlist::write(*node, &reason)) {
+        logLine(QStringLiteral("Setting %1 not stored: %2").arg(key, reason));
         return;
     }
-    m_values.insert(key, *PropertyList::toVariant(node.get()));
+    m_values.insert(key, *node);
     synchronize();
 }
 
@@ -155,6 +178,9 @@ void UserDefaults::removeObjectForKey(const QString& key) {
 bool UserDefaults::synchronize() {
     if (!m_writable)
         return false;
-    PlistPtr root = PropertyList::fromVariant(m_values);
-    return root && PrivateFile::writeAtomically(filePath(), PropertyList::toXml(root.get()));
+    PlistValue::Dictionary entries;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        entries.emplace_back(it.key(), it.value());
+    const std::optional<QByteArray> xml = XmlPlist::write(PlistValue(std::move(entries)));
+    return xml && PrivateFile::writeAtomically(filePath(), *xml);
 }

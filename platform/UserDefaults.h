@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/PlistValue.h"
+
+#include <QMap>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 
 // Typed settings, one property-list file per domain in $XDG_CONFIG_HOME/Lumetta/<domain>.plist.
-// Every change is written through at once; a file that cannot be read is renamed aside and the
-// domain starts empty, so nothing a person kept there is overwritten.
+// Every change is written through at once. A file that cannot be read, or whose values would not
+// come back exactly once written again, is renamed aside and the domain starts empty, so nothing
+// a person kept there is overwritten. Values are kept as read, so untouched ones are written back
+// unchanged.
 class UserDefaults {
 public:
     static UserDefaults& standardUserDefaults();
@@ -32,8 +36,9 @@ private:
     static UserDefaults& domainNamed(const QString& domain);
     QString filePath() const;
     void load();
+    const PlistValue* find(const QString& key) const;
 
     QString m_domain;
-    QVariantMap m_values;
+    QMap<QString, PlistValue> m_values;
     bool m_writable = true; // false when an unreadable file could not be moved out of the way
 };

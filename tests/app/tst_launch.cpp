@@ -2,6 +2,7 @@
 // new username, the preferences and the discovery that follows.
 #include "app/RZLumettaAppDelegate.h"
 #include "app/SettingsKeys.h"
+#include "platform/BinaryPlist.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/Timer.h"
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -35,6 +37,7 @@ private slots:
     void menuOffersPreferencesAndQuit();
     void unreadableSettingsFileKeptAside_data();
     void unreadableSettingsFileKeptAside();
+    void settingsFromElsewhereAreKept();
 
 private:
     std::unique_ptr<LoopbackDiscovery> m_discovery;
@@ -149,27 +152,53 @@ void TestLaunch::menuOffersPreferencesAndQuit() {
 
 void TestLaunch::unreadableSettingsFileKeptAside_data() {
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("standard settings") << "Lumetta.plist";
-    QTest::newRow("second domain") << "lumetta2.plist";
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("reason");
+    const QByteArray truncated = "<?xml version=\"1.0\"?><plist><dict><key>Lumetta";
+    const auto xml = [](const QByteArray& value) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>LumettaHostPrefKey</key>" + value +
+               "</dict></plist>";
+    };
+    const auto binary = [](const QString& key, PlistValue value) {
+        PlistValue root;
+        root.insert(key, std::move(value));
+        return BinaryPlist::write(root);
+    };
+    QTest::newRow("standard settings") << "Lumetta.plist" << truncated << "";
+    QTest::newRow("second domain") << "lumetta2.plist" << truncated << "";
+    QTest::newRow("NUL in an XML string")
+        << "Lumetta.plist" << xml(QByteArray("<string>10.0.0.2\0</string>", 26)) << "";
+    QTest::newRow("NUL in a binary key") << "Lumetta.plist"
+                                         << binary(QStringLiteral("LumettaHostPrefKey\0"), QStringLiteral("10.0.0.2"))
+                                         << "U+0000";
+    QTest::newRow("nested 60000 deep") << "Lumetta.plist"
+                                       << xml(QByteArray("<array>").repeated(60000) +
+                                              QByteArray("</array>").repeated(60000))
+                                       << "nested more than 512 deep";
+    QTest::newRow("binary date of 1e300 seconds")
+        << "Lumetta.plist" << binary(LumettaHostPrefKey, PlistValue::Date{1e300}) << "date";
 }
 
+// The program goes on as at a first run; the file that it could not read stays beside the new one.
 void TestLaunch::unreadableSettingsFileKeptAside() {
     QFETCH(QString, fileName);
-    const QByteArray damaged = "<?xml version=\"1.0\"?><plist><dict><key>Lumetta";
+    QFETCH(QByteArray, damaged);
+    QFETCH(QString, reason);
     QDir folder(m_settings->configPath() + QStringLiteral("/Lumetta"));
     QVERIFY(folder.mkpath(QStringLiteral(".")));
     QFile file(folder.filePath(fileName));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(damaged);
     file.close();
-    QTest::ignoreMessage(
-        QtInfoMsg,
-        QRegularExpression(
-            QStringLiteral("Settings file .*%1 cannot be read; kept it as").arg(QRegularExpression::escape(fileName))));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Settings file .*%1 cannot be read \\(.*%2.*\\); "
+                                                                      "kept it as")
+                                                           .arg(QRegularExpression::escape(fileName),
+                                                                QRegularExpression::escape(reason))));
     m_settings->reload();
 
     m_delegate->applicationDidFinishLaunching();
 
+    QVERIFY(m_delegate->statusBarMenu());
     QVERIFY(m_delegate->pvc()->window()->isVisible());
     QTRY_VERIFY(m_delegate->pvc()->discoverySheet()->isVisible());
     bool kept = false;
@@ -179,6 +208,34 @@ void TestLaunch::unreadableSettingsFileKeptAside() {
                (entry.fileName() != fileName && candidate.open(QIODevice::ReadOnly) && candidate.readAll() == damaged);
     }
     QVERIFY2(kept, qPrintable(folder.entryList(QDir::Files).join(", ")));
+}
+
+// A binary settings file from another program, with a date past what 32-bit seconds hold: read as
+// it is, so no first run, and written back with every value unchanged.
+void TestLaunch::settingsFromElsewhereAreKept() {
+    PlistValue root;
+    root.insert(LumettaHostPrefKey, storedHost);
+    root.insert(LumettaAPIUsernamePrefKey, storedUsername);
+    root.insert(QStringLiteral("LastSync"), PlistValue::Date{3155673600.0});
+    const QString path = m_settings->configPath() + QStringLiteral("/Lumetta/Lumetta.plist");
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(BinaryPlist::write(root));
+    file.close();
+    m_settings->reload();
+
+    m_delegate->applicationDidFinishLaunching();
+
+    QVERIFY(!m_delegate->pvc()->isViewLoaded());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(written.contains("<date>2101-01-01T00:00:00Z</date>"), written.constData());
+    m_settings->reload();
+    const auto& defaults = UserDefaults::standardUserDefaults();
+    QCOMPARE(defaults.stringForKey(LumettaAPIUsernamePrefKey), storedUsername);
+    QCOMPARE(defaults.objectForKey(QStringLiteral("LastSync")).toDateTime(),
+             QDateTime(QDate(2101, 1, 1), QTime(0, 0), QTimeZone::utc()));
 }
 
 QTEST_MAIN(TestLaunch)

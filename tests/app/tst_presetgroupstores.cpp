@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,34 +125,66 @@ private slots:
 
     void damagedItemsLeaveTheStoreEmpty_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("objects");
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("reason");
         const QByteArray list = "<dict><key>NS.objects</key><array>" + ref(3) + "</array><key>$class</key>" + ref(2) +
                                 "</dict><dict><key>$classname</key><string>NSMutableArray</string></dict>";
+        // A preset whose snapshot holds one lamp numbered `number`.
+        const auto presetWithLampNumber = [&list](const QByteArray& number) {
+            return keyedArchiveFromXml(
+                list + "<dict><key>hue</key>" + ref(4) + "<key>$class</key>" + ref(5) +
+                "</dict><dict><key>lights</key>" + ref(6) + "<key>$class</key>" + ref(7) +
+                "</dict><dict><key>$classname</key><string>RZLumettaPreset</string></dict>"
+                "<dict><key>NS.objects</key><array>" +
+                ref(8) + "</array><key>$class</key>" + ref(2) +
+                "</dict><dict><key>$classname</key><string>RZHue</string></dict><dict><key>number</key>" + ref(9) +
+                "<key>$class</key>" + ref(10) + "</dict>" + number +
+                "<dict><key>$classname</key><string>RZHueLight</string></dict>");
+        };
         QTest::newRow("group lamp that is no text")
             << "groups.archive"
-            << list + "<dict><key>lampArray</key>" + ref(4) + "<key>$class</key>" + ref(6) +
+            << keyedArchiveFromXml(
+                   list + "<dict><key>lampArray</key>" + ref(4) + "<key>$class</key>" + ref(6) +
                    "</dict><dict><key>NS.objects</key><array>" + ref(5) + "</array><key>$class</key>" + ref(2) +
-                   "</dict><integer>3</integer><dict><key>$classname</key><string>RZLumettaGroup</string></dict>";
+                   "</dict><integer>3</integer><dict><key>$classname</key><string>RZLumettaGroup</string>"
+                   "</dict>")
+            << "a lamp of a group is no text";
         QTest::newRow("preset snapshot of another class")
             << "presets.archive"
-            << list + "<dict><key>hue</key>" + ref(4) + "<key>$class</key>" + ref(5) +
-                   "</dict><dict><key>$class</key>" + ref(6) +
-                   "</dict><dict><key>$classname</key><string>RZLumettaPreset</string></dict>"
-                   "<dict><key>$classname</key><string>RZHueLight</string></dict>";
+            << keyedArchiveFromXml(list + "<dict><key>hue</key>" + ref(4) + "<key>$class</key>" + ref(5) +
+                                   "</dict><dict><key>$class</key>" + ref(6) +
+                                   "</dict><dict><key>$classname</key><string>RZLumettaPreset</string></dict>"
+                                   "<dict><key>$classname</key><string>RZHueLight</string></dict>")
+            << "another kind";
         QTest::newRow("groups in the presets file")
             << "presets.archive"
-            << list + "<dict><key>$class</key>" + ref(4) +
-                   "</dict><dict><key>$classname</key><string>RZLumettaGroup</string></dict>";
+            << keyedArchiveFromXml(list + "<dict><key>$class</key>" + ref(4) +
+                                   "</dict><dict><key>$classname</key><string>RZLumettaGroup</string></dict>")
+            << "unknown class RZLumettaGroup";
+        QTest::newRow("lamp number beyond 64 bits")
+            << "presets.archive" << presetWithLampNumber("<real>9.3e18</real>") << "no 64-bit integer";
+        QTest::newRow("lamp number that is no number")
+            << "presets.archive" << presetWithLampNumber("<real>nan</real>") << "no 64-bit integer";
+        QTest::newRow("XML archive nested 20000 deep")
+            << "groups.archive"
+            << keyedArchiveXml(QByteArray("<array>").repeated(20000) + QByteArray("</array>").repeated(20000))
+            << "nested more than 512 deep";
+        QTest::newRow("XML archive with NUL in a key")
+            << "groups.archive" << keyedArchiveXml(QByteArray("<dict><key>na\0me</key><true/></dict>", 37))
+            << "not a property list";
     }
     void damagedItemsLeaveTheStoreEmpty() {
         QFETCH(QString, file);
-        QFETCH(QByteArray, objects);
-        const QByteArray archive = keyedArchiveFromXml(objects);
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, reason);
         QDir().mkpath(dataFolder());
         QFile out(dataFolder() + '/' + file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(archive);
         out.close();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("%1 cannot be read \\(.*%2.*\\)")
+                                                               .arg(QRegularExpression::escape(file),
+                                                                    QRegularExpression::escape(reason))));
         QVERIFY(RZLumettaPresetStore::sharedStore()->allPresets().isEmpty());
         QVERIFY(RZLumettaGroupStore::sharedStore()->allGroups().isEmpty());
         QCOMPARE(contentsOf(dataFolder() + '/' + file), archive);

@@ -87,6 +87,16 @@ private slots:
         QCOMPARE(back->deviceType(), "Lumetta");
     }
 
+    // A host that makes no URL (a hand-edited setting) must not make the snapshot unreadable.
+    void bridgeWithUnusableHostStillArchives() {
+        const auto hue = RZHue::initWithHueHost("100..0.5", "USER");
+        QVERIFY(!hue->readURL().isValid());
+        const auto back = roundTrip(hue);
+        QVERIFY(back);
+        QCOMPARE(back->host(), "100..0.5");
+        QVERIFY(back->readURL().isEmpty());
+    }
+
     void keysStandInTheirOrder() {
         const QStringList objects = describeArchiveObjects(
             KeyedArchiver::archivedDataWithRootObject(KeyedArchiver::objectValue(snapshotOfBridge(1))));
@@ -140,6 +150,13 @@ private slots:
                                                    "</dict><dict><key>$classname</key><string>NSArray</string>"
                                                    "</dict><string>0.3</string>")
                                      << "\"xy\"";
+        QTest::newRow("number beyond 64 bits") << QByteArray("<dict><key>number</key>" + ref(3) + "<key>$class</key>" +
+                                                             ref(2) + "</dict>" + lampClass + "<real>9.3e18</real>")
+                                               << "\"number\" holds no 64-bit integer";
+        QTest::newRow("number that is no number")
+            << QByteArray("<dict><key>number</key>" + ref(3) + "<key>$class</key>" + ref(2) + "</dict>" + lampClass +
+                          "<real>nan</real>")
+            << "\"number\" holds no 64-bit integer";
         QTest::newRow("URL of a number") << QByteArray("<dict><key>getURL</key>" + ref(3) + "<key>$class</key>" +
                                                        ref(2) + "</dict>" + lampClass + "<integer>1</integer>")
                                          << "\"getURL\" is no URL";

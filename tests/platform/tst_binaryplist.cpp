@@ -1,5 +1,5 @@
 #include "platform/BinaryPlist.h"
-#include "platform/PropertyList.h"
+#include "support/Libplist.h"
 
 #include <QTest>
 
@@ -36,9 +36,9 @@ private slots:
     // libplist serves as the independent reader and writer of the same form.
     void libplistReadsWhatWeWrite() {
         const QByteArray ours = BinaryPlist::write(sample());
-        PlistPtr parsed = PropertyList::parse(ours);
+        PlistPtr parsed = Libplist::parse(ours);
         QVERIFY(parsed);
-        const std::optional<PlistValue> back = PropertyList::toPlistValue(parsed.get());
+        const std::optional<PlistValue> back = Libplist::toValue(parsed.get());
         QVERIFY(back);
         QCOMPARE(back->member(u"unicode")->toString(), "Küche ☀");
         QCOMPARE(back->member(u"negative")->toInteger(), -5);
@@ -48,8 +48,8 @@ private slots:
     }
 
     void weReadWhatLibplistWrites() {
-        PlistPtr reference = PropertyList::parse(BinaryPlist::write(sample()));
-        const std::optional<PlistValue> back = BinaryPlist::read(PropertyList::toBinary(reference.get()));
+        PlistPtr reference = Libplist::fromValue(sample());
+        const std::optional<PlistValue> back = BinaryPlist::read(Libplist::toBinary(reference.get()));
         QVERIFY(back);
         QCOMPARE(back->member(u"date")->toDate(), 800000000.5);
         QCOMPARE(back->member(u"data")->toData(), QByteArray("\x00\xff", 2));

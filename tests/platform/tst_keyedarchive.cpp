@@ -1,6 +1,5 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
-#include "platform/PropertyList.h"
 #include "support/ArchiveFixtures.h"
 
 #include <QDateTime>
@@ -47,6 +46,22 @@ public:
 };
 
 const KeyedUnarchiver::DecodableClasses nodeClasses{{"Node", KeyedUnarchiver::factoryOf<Node>()}};
+
+// Whole numbers, inline ("count") and as a number object ("number").
+class Counter : public Coding {
+public:
+    qint64 count = 0;
+    std::optional<qint64> number;
+
+    QString archiveClassName() const override { return QStringLiteral("Counter"); }
+    void encodeWithCoder(KeyedArchiver&) const override {}
+    static std::shared_ptr<Counter> initWithCoder(KeyedUnarchiver& coder) {
+        auto counter = std::make_shared<Counter>();
+        counter->count = coder.decodeIntegerForKey("count");
+        counter->number = coder.decodeIntegerNumberForKey("number");
+        return counter;
+    }
+};
 
 std::shared_ptr<Node> decodeNode(const QByteArray& data, QString* reason = nullptr) {
     const std::optional<QVariant> root = KeyedUnarchiver::unarchiveObjectWithData(data, nodeClasses, reason);
@@ -156,11 +171,13 @@ private slots:
         QFETCH(QByteArray, objects);
         QFETCH(QString, name);
         QFETCH(bool, objectFlag);
-        QString reason;
-        const auto node = decodeNode(keyedArchiveFromXml(objects), &reason);
-        QVERIFY2(node, qPrintable(reason));
-        QCOMPARE(node->name, name);
-        QCOMPARE(node->objectFlag, objectFlag);
+        for (const QByteArray& archive : {keyedArchiveFromXml(objects), keyedArchiveXml(objects)}) {
+            QString reason;
+            const auto node = decodeNode(archive, &reason);
+            QVERIFY2(node, qPrintable(reason));
+            QCOMPARE(node->name, name);
+            QCOMPARE(node->objectFlag, objectFlag);
+        }
     }
 
     void damagedArchivesDecodeToNothing_data() {
@@ -207,6 +224,17 @@ private slots:
                                               "<dict><key>name</key><string>x</string><key>$class</key>" + ref(2) +
                                               "</dict>" + nodeClass)
                                        << "plain value";
+        QTest::newRow("NUL in an XML key")
+            << keyedArchiveXml(QByteArray("<dict><key>na\0me</key>", 22) + ref(2) + "</dict>" + nodeClass)
+            << "not a property list";
+        QTest::newRow("XML nested 20000 deep")
+            << keyedArchiveXml(QByteArray("<array>").repeated(20000) + QByteArray("</array>").repeated(20000))
+            << "nested more than 512 deep";
+        QTest::newRow("date beyond year 9999")
+            << keyedArchiveFromXml("<dict><key>$$extra</key>" + ref(3) + "<key>$class</key>" + ref(2) + "</dict>" +
+                                   nodeClass + "<dict><key>NS.time</key><real>1e300</real><key>$class</key>" + ref(4) +
+                                   "</dict><dict><key>$classname</key><string>NSDate</string></dict>")
+            << "a damaged NSDate";
         QTest::newRow("child of wrong class")
             << keyedArchiveFromXml("<dict><key>partner</key>" + ref(3) + "<key>$class</key>" + ref(2) + "</dict>" +
                                    nodeClass + "<string>not a node</string>")
@@ -238,6 +266,51 @@ private slots:
         }
     }
 
+    // A real that no 64-bit integer holds fails the decode instead of being converted.
+    void wholeNumbersAreCheckedBeforeConversion_data() {
+        QTest::addColumn<QByteArray>("count");
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<std::optional<qint64>>("expected"); // nothing: the decode fails
+        QTest::newRow("integers") << QByteArray("<integer>-7</integer>") << QByteArray("<integer>-7</integer>")
+                                  << std::optional<qint64>(-7);
+        QTest::newRow("reals toward zero")
+            << QByteArray("<real>7.9</real>") << QByteArray("<real>7.9</real>") << std::optional<qint64>(7);
+        QTest::newRow("largest real below 2^63")
+            << QByteArray("<real>9223372036854774784</real>") << QByteArray("<real>9223372036854774784</real>")
+            << std::optional<qint64>(9223372036854774784);
+        QTest::newRow("inline 2^63") << QByteArray("<real>9223372036854775808</real>")
+                                     << QByteArray("<integer>1</integer>") << std::optional<qint64>();
+        QTest::newRow("object beyond 64 bits")
+            << QByteArray("<integer>1</integer>") << QByteArray("<real>9.3e18</real>") << std::optional<qint64>();
+        QTest::newRow("inline not a number")
+            << QByteArray("<real>nan</real>") << QByteArray("<integer>1</integer>") << std::optional<qint64>();
+        QTest::newRow("object text") << QByteArray("<integer>1</integer>") << QByteArray("<string>1</string>")
+                                     << std::optional<qint64>();
+    }
+    void wholeNumbersAreCheckedBeforeConversion() {
+        QFETCH(QByteArray, count);
+        QFETCH(QByteArray, number);
+        QFETCH(std::optional<qint64>, expected);
+        const KeyedUnarchiver::DecodableClasses classes{{"Counter", KeyedUnarchiver::factoryOf<Counter>()}};
+        const QByteArray archive = keyedArchiveXml("<dict><key>count</key>" + count +
+                                                   "<key>number</key><dict><key>CF$UID</key><integer>3</integer>"
+                                                   "</dict><key>$class</key><dict><key>CF$UID</key><integer>2"
+                                                   "</integer></dict></dict><dict><key>$classname</key>"
+                                                   "<string>Counter</string></dict>" +
+                                                   number);
+        QString why;
+        const std::optional<QVariant> root = KeyedUnarchiver::unarchiveObjectWithData(archive, classes, &why);
+        if (!expected) {
+            QVERIFY(!root);
+            QVERIFY2(why.contains("holds no 64-bit integer") || why.contains("is no number"), qPrintable(why));
+            return;
+        }
+        QVERIFY2(root, qPrintable(why));
+        const auto counter = std::dynamic_pointer_cast<Counter>(root->value<CodingPtr>());
+        QCOMPARE(counter->count, *expected);
+        QCOMPARE(counter->number, expected);
+    }
+
     void versionAndArchiverAreChecked_data() {
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
@@ -251,8 +324,7 @@ private slots:
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
         QFETCH(QString, reason);
-        PlistPtr archive = PropertyList::parse(keyedArchiveFromXml("<string>x</string>"));
-        QByteArray xml = PropertyList::toXml(archive.get());
+        QByteArray xml = keyedArchiveXml("<string>x</string>");
         QVERIFY(xml.contains(from));
         xml.replace(from, to);
         QString why;

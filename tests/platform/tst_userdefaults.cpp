@@ -1,12 +1,35 @@
+#include "platform/BinaryPlist.h"
 #include "platform/UserDefaults.h"
 #include "support/IsolatedSettings.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
 #include <memory>
+
+namespace {
+
+QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), QTimeZone::utc());
+}
+
+QByteArray xmlSettings(const QByteArray& members) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>LumettaHostPrefKey</key><string>10.0.0.2</string>" +
+           members + "</dict></plist>";
+}
+
+QByteArray binarySettings(const QString& key, PlistValue value) {
+    PlistValue root;
+    root.insert(QStringLiteral("LumettaHostPrefKey"), QStringLiteral("10.0.0.2"));
+    root.insert(key, std::move(value));
+    return BinaryPlist::write(root);
+}
+
+} // namespace
 
 class TestUserDefaults : public QObject {
     Q_OBJECT
@@ -40,8 +63,10 @@ private slots:
         QTest::newRow("negative integer") << QVariant(qint64(-3));
         QTest::newRow("real") << QVariant(0.25);
         QTest::newRow("data") << QVariant(QByteArray("\x00\x01\xff", 3));
-        // The XML form keeps whole seconds only.
-        QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
+        QTest::newRow("date") << QVariant(utc(2026, 3, 4, 5, 6, 7));
+        QTest::newRow("date with milliseconds") << QVariant(utc(2026, 3, 4, 5, 6, 7, 250));
+        QTest::newRow("date past 32-bit seconds") << QVariant(utc(2100, 1, 1));
+        QTest::newRow("date before 32-bit seconds") << QVariant(utc(1900, 6, 1, 12));
         QTest::newRow("array") << QVariant(QVariantList{QStringLiteral("0"), qint64(3), true});
         QTest::newRow("dictionary") << QVariant(
             QVariantMap{{"a", qint64(1)}, {"b", QVariantList{0.5}}, {"c", QStringLiteral("x")}});
@@ -135,20 +160,83 @@ private slots:
         QVERIFY(text.contains("<key>LumettaAPIUsernamePrefKey</key>"));
     }
 
+    // Files from elsewhere come back as they were, and are written back the same.
+    void foreignValuesAreKeptExactly_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("XML date in 2100")
+            << xmlSettings("<key>When</key><date>2100-01-01T00:00:00Z</date>") << QVariant(utc(2100, 1, 1))
+            << QByteArray("<date>2100-01-01T00:00:00Z</date>");
+        QTest::newRow("key given twice, the first counts")
+            << xmlSettings("<key>When</key><date>2100-01-01T00:00:00Z</date><key>When</key><true/>")
+            << QVariant(utc(2100, 1, 1)) << QByteArray("<key>When</key>\n\t<date>2100-01-01T00:00:00Z</date>");
+        QTest::newRow("XML date in year 1")
+            << xmlSettings("<key>When</key><date>0001-01-01T00:00:00Z</date>") << QVariant(utc(1, 1, 1))
+            << QByteArray("<date>0001-01-01T00:00:00Z</date>");
+        QTest::newRow("binary date in 2201") << binarySettings("When", PlistValue::Date{6311347200.0})
+                                             << QVariant(utc(2201, 1, 1)) << QByteArray("2201-01-01T00:00:00Z");
+        QTest::newRow("binary date with a fraction")
+            << binarySettings("When", PlistValue::Date{0.000123}) << QVariant(utc(2001, 1, 1))
+            << QByteArray("<date>2001-01-01T00:00:00.000123Z</date>");
+        QTest::newRow("binary text with a carriage return")
+            << binarySettings("When", QStringLiteral("a\r\nb")) << QVariant(QStringLiteral("a\r\nb"))
+            << QByteArray("a&#13;\nb");
+    }
+    void foreignValuesAreKeptExactly() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QVariant, value);
+        QFETCH(QByteArray, written);
+        const QString path = domainFile("Lumetta");
+        writeFile(path, contents);
+        UserDefaults::resetForTests();
+        QCOMPARE(UserDefaults::standardUserDefaults().objectForKey("When"), value);
+        QCOMPARE(UserDefaults::standardUserDefaults().stringForKey("LumettaHostPrefKey"), "10.0.0.2");
+
+        UserDefaults::standardUserDefaults().setBool(true, "LumettaSleepMode"); // writes the file anew
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.contains(written), text.constData());
+        UserDefaults::resetForTests();
+        QCOMPARE(UserDefaults::standardUserDefaults().objectForKey("When"), value);
+        QVERIFY(!QFile::exists(path + ".unreadable"));
+    }
+
     void unreadableFileIsKeptAside_data() {
         QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("not a plist") << QByteArray("host=1.2.3.4\n");
-        QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key>");
-        QTest::newRow("array root") << QByteArray(
-            "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>");
-        QTest::newRow("truncated binary") << QByteArray("bplist00\xd1\x01\x02", 11);
+        QTest::addColumn<QString>("reason");
+        const QByteArray deep = QByteArray("<array>").repeated(60000) + QByteArray("</array>").repeated(60000);
+        QTest::newRow("empty") << QByteArray() << "Premature end of document";
+        QTest::newRow("not a plist") << QByteArray("host=1.2.3.4\n") << "";
+        QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key>") << "";
+        QTest::newRow("array root")
+            << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>")
+            << "root is not a dictionary";
+        QTest::newRow("truncated binary") << QByteArray("bplist00\xd1\x01\x02", 11) << "damaged binary";
+        QTest::newRow("NUL byte in an XML string")
+            << xmlSettings(QByteArray("<key>a</key><string>a\0b</string>", 33)) << "";
+        QTest::newRow("NUL character in an XML key") << xmlSettings("<key>a&#0;b</key><true/>") << "character";
+        QTest::newRow("NUL in a binary key") << binarySettings(QStringLiteral("Lumetta\0Key"), true) << "U+0000";
+        QTest::newRow("NUL in a binary UTF-16 string")
+            << binarySettings("a", QStringLiteral("K\u00fcche\0")) << "U+0000";
+        QTest::newRow("nested 60000 deep") << xmlSettings("<key>a</key>" + deep) << "nested more than 512";
+        QTest::newRow("binary date of 1e300 seconds") << binarySettings("a", PlistValue::Date{1e300}) << "date";
+        QTest::newRow("binary date that is no number") << binarySettings("a", PlistValue::Date{std::nan("")}) << "date";
+        QTest::newRow("XML date in year 10000")
+            << xmlSettings("<key>a</key><date>10000-01-01T00:00:00Z</date>") << "no calendar date";
+        QTest::newRow("integer beyond 64 bits")
+            << xmlSettings("<key>a</key><integer>18446744073709551615</integer>") << "no 64-bit number";
     }
     void unreadableFileIsKeptAside() {
         QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
         const QString path = domainFile("Lumetta");
         writeFile(path, contents);
         writeFile(path + ".unreadable", "an earlier one");
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("cannot be read \\(.*%1.*\\); kept it as .*-2")
+                                                    .arg(QRegularExpression::escape(reason))));
         UserDefaults::resetForTests();
 
         QVERIFY(!UserDefaults::standardUserDefaults().objectForKey("a").isValid());

@@ -1,6 +1,6 @@
 #include "ArchiveFixtures.h"
 
-#include "platform/PropertyList.h"
+#include "Libplist.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ plist_t withRealUids(plist_t node) {
         return plist_new_uid(uid);
     }
     QList<QByteArray> keys;
-    PropertyList::forEachEntry(node, [&keys](const QString& key, plist_t) {
+    Libplist::forEachEntry(node, [&keys](const QString& key, plist_t) {
         keys.append(key.toUtf8());
         return true;
     });
@@ -50,41 +50,52 @@ QString describe(plist_t node) {
     }
     case PLIST_DICT: {
         QStringList items;
-        PropertyList::forEachEntry(node, [&items](const QString& key, plist_t value) {
+        Libplist::forEachEntry(node, [&items](const QString& key, plist_t value) {
             items.append(key + ':' + describe(value));
             return true;
         });
         return '{' + items.join(' ') + '}';
     }
     case PLIST_STRING:
-        return '"' + PropertyList::toVariant(node)->toString() + '"';
+        return '"' + Libplist::toValue(node)->toString() + '"';
     case PLIST_REAL:
-        return QString::number(PropertyList::toVariant(node)->toDouble(), 'g', 17) + "r";
+        return QString::number(Libplist::toValue(node)->toReal(), 'g', 17) + "r";
+    case PLIST_BOOLEAN:
+        return Libplist::toValue(node)->toBool() ? "true" : "false";
+    case PLIST_UINT:
+        return QString::number(Libplist::toValue(node)->toInteger());
+    case PLIST_DATA:
+        return "<" + Libplist::toValue(node)->toData().toHex() + ">";
+    case PLIST_DATE:
+        return QString::number(Libplist::toValue(node)->toDate(), 'g', 17) + "d";
     default:
-        return PropertyList::toVariant(node)->toString();
+        return QStringLiteral("?");
     }
 }
 
 } // namespace
 
+QByteArray keyedArchiveXml(const QByteArray& objectsXml, quint64 rootUid) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>$archiver</key><string>NSKeyedArchiver</string>"
+           "<key>$version</key><integer>100000</integer>"
+           "<key>$top</key><dict><key>root</key><dict><key>CF$UID</key><integer>" +
+           QByteArray::number(rootUid) +
+           "</integer></dict></dict>"
+           "<key>$objects</key><array><string>$null</string>" +
+           objectsXml + "</array></dict></plist>";
+}
+
 QByteArray keyedArchiveFromXml(const QByteArray& objectsXml, quint64 rootUid) {
-    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                           "<key>$archiver</key><string>NSKeyedArchiver</string>"
-                           "<key>$version</key><integer>100000</integer>"
-                           "<key>$top</key><dict><key>root</key><dict><key>CF$UID</key><integer>" +
-                           QByteArray::number(rootUid) +
-                           "</integer></dict></dict>"
-                           "<key>$objects</key><array><string>$null</string>" +
-                           objectsXml + "</array></dict></plist>";
-    PlistPtr archive = PropertyList::parse(xml);
+    PlistPtr archive = Libplist::parse(keyedArchiveXml(objectsXml, rootUid));
     if (!archive)
         return QByteArray();
     withRealUids(archive.get());
-    return PropertyList::toBinary(archive.get());
+    return Libplist::toBinary(archive.get());
 }
 
 QStringList describeArchiveObjects(const QByteArray& archive) {
-    PlistPtr root = PropertyList::parse(archive);
+    PlistPtr root = Libplist::parse(archive);
     plist_t objects = root ? plist_dict_get_item(root.get(), "$objects") : nullptr;
     QStringList lines;
     for (uint32_t i = 0; objects && i < plist_array_get_size(objects); ++i)
