@@ -7,6 +7,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
+#include <functional>
+
 namespace {
 
 // The option counts only as the text "1": a Boolean that is on reads so, and so does the text "1".
@@ -14,11 +16,18 @@ bool sleepOptionOn() {
     return UserDefaults::standardUserDefaults().stringForKey(LumettaSleepMode) == QLatin1String("1");
 }
 
-// Nobody waits for the answer: a bridge that cannot be read gets nothing written.
-void switchAllLampsWhenOptionOn(void (RZHue::*switchAll)()) {
+// Nobody waits for the answer: a bridge that cannot be read gets nothing written. `then` runs
+// once the lamps have been told, at once when the option is off.
+void switchAllLampsWhenOptionOn(
+    void (RZHue::*switchAll)(), const std::function<void()>& then = [] {}) {
     if (!sleepOptionOn())
-        return;
-    runBridgeOperation([switchAll](const std::shared_ptr<RZHue>& hue) { (hue.get()->*switchAll)(); });
+        return then();
+    // The sleep delay waits for `then`, so it runs whatever the read gave.
+    readStoredBridge([switchAll, then](const std::shared_ptr<RZHue>& hue) {
+        if (holdsLamps(hue))
+            (hue.get()->*switchAll)();
+        then();
+    });
 }
 
 } // namespace
@@ -27,14 +36,19 @@ void RZLumettaAppDelegate::fileNotifications() {
     auto& workspace = Workspace::shared();
     connect(&workspace, &Workspace::willSleep, this, &RZLumettaAppDelegate::receiveSleepNote);
     connect(&workspace, &Workspace::didWake, this, &RZLumettaAppDelegate::receiveWakeNote);
+    if (sleepOptionOn())
+        workspace.holdSleepDelay();
 }
 
 void RZLumettaAppDelegate::receiveSleepNote() {
     endModesQuietly();
-    switchAllLampsWhenOptionOn(&RZHue::allLightsOff);
+    // The machine waits while the sleep delay is held, so the switch-off writes get out first.
+    switchAllLampsWhenOptionOn(&RZHue::allLightsOff, [] { Workspace::shared().releaseSleepDelayWhenSent(); });
 }
 
 void RZLumettaAppDelegate::receiveWakeNote() {
     endModesQuietly();
     switchAllLampsWhenOptionOn(&RZHue::allLightsOn);
+    if (sleepOptionOn())
+        Workspace::shared().holdSleepDelay();
 }

@@ -7,8 +7,9 @@ namespace {
 const char* const discoveryURLVariable = "LUMETTA_DISCOVERY_URL";
 const char* const ssdpTargetVariable = "LUMETTA_SSDP_TARGET";
 
+// The vendor's service; its older address (www.meethue.com/api/nupnp) has been closed since 2019.
 QUrl defaultDiscoveryURL() {
-    return QUrl(QStringLiteral("https://www.meethue.com/api/nupnp"));
+    return QUrl(QStringLiteral("https://discovery.meethue.com/"));
 }
 
 SsdpTarget defaultSsdpTarget() {

@@ -61,8 +61,8 @@ public:
     void readWithCompletion(ReadCompletion completion);
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override;
 
-    // Press-link registration of `username`. Today's bridges ignore the proposed name and answer
-    // with one they generated; onAssigned receives it from the reply's success entry.
+    // Press-link registration under the device type. The bridge makes the username up itself;
+    // onAssigned receives it from the reply's success entry.
     void registerUsername(std::function<void(QString assigned)> onAssigned = {});
     static QString generateUsername();
 

@@ -1,5 +1,6 @@
 #include "bridge/RZHueDiscover.h"
 
+#include "bridge/DescriptionDocument.h"
 #include "bridge/DiscoveryLogTime.h"
 #include "bridge/RZHueNUPNP.h"
 #include "bridge/RZJSONConnection.h"
@@ -10,8 +11,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-const char* const bridgeModelText = "Philips hue bridge 2012";
 
 QByteArray searchDatagram() {
     return "M-SEARCH * HTTP/1.1\r\n"
@@ -123,13 +122,14 @@ void RZHueDiscover::searchForHueAt(const QUrl& url) {
 
 void RZHueDiscover::verificationAnswered(const QUrl& url, const std::optional<QByteArray>& body) {
     const std::optional<QString> text = body ? decodedUtf8(*body) : std::nullopt;
-    if (!text || !text->contains(QLatin1String(bridgeModelText))) {
+    if (!text || !describesHueBridge(*text)) {
         appendToLog(QStringLiteral("%1: Host %2 is not a Hue\n"), url.host());
         return;
     }
-    appendToLog(QStringLiteral("%1: Found hue at %2!\n"), url.host());
+    const QString host = bridgeHostOf(url);
+    appendToLog(QStringLiteral("%1: Found hue at %2!\n"), host);
     if (m_delegate && !m_foundHue) {
-        m_delegate->foundHueAt(url.host(), m_log);
+        m_delegate->foundHueAt(host, m_log);
         m_foundHue = true;
     }
 }

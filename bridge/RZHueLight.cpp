@@ -7,6 +7,11 @@
 
 #include <QJsonArray>
 
+namespace {
+// A bridge that answers a write with a client or server error has not taken it, whatever the body says.
+constexpr int firstHTTPErrorStatus = 400;
+} // namespace
+
 RZHueLight::RZHueLight() = default;
 
 std::shared_ptr<RZHueLight> RZHueLight::init() {
@@ -100,9 +105,9 @@ void RZHueLight::readState(const QJsonObject& lamp) {
     m_saturation = numberField(state, "sat");
 }
 
-void RZHueLight::readRequestReply(const std::optional<QJsonValue>& reply) {
+void RZHueLight::readRequestReply(const std::optional<QJsonValue>& reply, int statusCode) {
     m_writeMessage = QString();
-    bool errorFound = false;
+    bool errorFound = statusCode >= firstHTTPErrorStatus;
     const QJsonArray entries = reply ? reply->toArray() : QJsonArray();
     for (const QJsonValue& entry : entries) {
         const QJsonObject object = entry.toObject();

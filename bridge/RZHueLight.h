@@ -72,9 +72,10 @@ public:
 
     // A JSON object is the lamp's own state; anything else is the reply to one of its requests.
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override;
-    // The reply to one of the lamp's requests, whatever its kind: error entries keep the pending
-    // changes, anything else empties them. The lamp's state is never read from a request reply.
-    void readRequestReply(const std::optional<QJsonValue>& reply);
+    // The reply to one of the lamp's requests, whatever its kind: error entries or an HTTP error
+    // status (400 and above) keep the pending changes, anything else empties them. The lamp's
+    // state is never read from a request reply.
+    void readRequestReply(const std::optional<QJsonValue>& reply, int statusCode = 200);
 
     // The sixteen-line lamp text that menus and windows cut labels and values from.
     QString description() const;

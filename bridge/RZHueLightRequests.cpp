@@ -17,6 +17,9 @@ class RequestReply : public RZJSONSerializable {
 public:
     explicit RequestReply(std::shared_ptr<RZHueLight> light) : m_light(std::move(light)) {}
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override { m_light->readRequestReply(value); }
+    void readFromJSONReply(const std::optional<QJsonValue>& value, int statusCode) override {
+        m_light->readRequestReply(value, statusCode);
+    }
 
 private:
     std::shared_ptr<RZHueLight> m_light;

@@ -26,7 +26,8 @@ QString assignedUsername(const QByteArray& reply) {
 } // namespace
 
 void RZHue::registerUsername(std::function<void(QString assigned)> onAssigned) {
-    const QJsonObject body{{QStringLiteral("devicetype"), m_deviceType}, {QStringLiteral("username"), m_username}};
+    // Bridges since 2016 refuse a body that proposes a username and always make one up themselves.
+    const QJsonObject body{{QStringLiteral("devicetype"), m_deviceType}};
     const URLRequest request{bridgeURL(textForm(m_host), {}), "POST",
                              QJsonDocument(body).toJson(QJsonDocument::Compact)};
     const auto connection = RZJSONConnection::initWithRequest(request);

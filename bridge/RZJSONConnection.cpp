@@ -50,10 +50,10 @@ void RZJSONConnection::connectionDidReceiveData(const QByteArray& chunk) {
     m_container.append(chunk);
 }
 
-void RZJSONConnection::connectionDidFinishLoading() {
+void RZJSONConnection::connectionDidFinishLoading(int statusCode) {
     const auto self = shared_from_this();
     if (m_jsonRootObject) {
-        m_jsonRootObject->readFromJSONDictionary(parsedBody(m_container));
+        m_jsonRootObject->readFromJSONReply(parsedBody(m_container), statusCode);
         if (m_completionBlock)
             m_completionBlock(m_jsonRootObject, std::nullopt);
     } else if (m_completionBlock) {

@@ -19,6 +19,7 @@ using RZJSONCompletion = std::function<void(const RZJSONResult& result, const st
 
 // One HTTP exchange whose reply is parsed as JSON into a root object, or handed over raw.
 // Every completed exchange is a success whatever its HTTP status; only transport failures fail.
+// The root object also learns the status, for the replies where it matters.
 // A started connection stays alive in activeConnections() until it finishes or fails, so callers
 // may drop their reference right after start().
 class RZJSONConnection : public URLConnectionDelegate, public std::enable_shared_from_this<RZJSONConnection> {
@@ -36,7 +37,7 @@ public:
     static const QList<std::shared_ptr<RZJSONConnection>>& activeConnections();
 
     void connectionDidReceiveData(const QByteArray& chunk) override;
-    void connectionDidFinishLoading() override;
+    void connectionDidFinishLoading(int statusCode) override;
     void connectionDidFailWithError(const QString& error) override;
 
     explicit RZJSONConnection(const URLRequest& request);

@@ -11,4 +11,9 @@ class RZJSONSerializable {
 public:
     virtual ~RZJSONSerializable() = default;
     virtual void readFromJSONDictionary(const std::optional<QJsonValue>& value) = 0;
+    // A reply together with its HTTP status; adopters that judge a reply by its status too take
+    // this one, the others read the body alone.
+    virtual void readFromJSONReply(const std::optional<QJsonValue>& value, [[maybe_unused]] int statusCode) {
+        readFromJSONDictionary(value);
+    }
 };

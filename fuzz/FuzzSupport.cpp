@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder().filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder().filePath(QStringLiteral("data"))));
-    qputenv("LUMETTA_DISCOVERY_URL", QByteArray("http://") + refusedLoopback + "/api/nupnp");
+    qputenv("LUMETTA_DISCOVERY_URL", QByteArray("http://") + refusedLoopback + "/");
     qputenv("LUMETTA_SSDP_TARGET", refusedLoopback);
     qInstallMessageHandler(quiet);
     static QCoreApplication application(*argc, *argv);
@@ -104,7 +104,7 @@ void deliver(const std::shared_ptr<RZJSONSerializable>& root, const QByteArray& 
         RZJSONConnection::initWithRequest(URLRequest{QUrl(QStringLiteral("http://127.0.0.1:9/")), "GET", {}});
     connection->setJsonRootObject(root);
     connection->connectionDidReceiveData(body);
-    connection->connectionDidFinishLoading();
+    connection->connectionDidFinishLoading(200);
 }
 
 void waitForRequests() {

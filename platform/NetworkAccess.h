@@ -4,7 +4,8 @@
 
 class QNetworkAccessManager;
 
-// The HTTP transport the social requests of a thread share, and how its outcomes are judged.
+// The HTTP transport that the bridge requests and the social requests of a thread share, and how
+// its outcomes are judged.
 namespace NetworkAccess {
 
 // One manager per thread, deleted with the thread; replies are deleted by their users.
@@ -12,8 +13,8 @@ QNetworkAccessManager& threadManager();
 
 // Whether the finished `reply` failed in transport. Codes 1-99 are network failures: the exchange
 // broke off, also after its status line. Proxy (101-199) and protocol (301-399) codes are failures
-// only when no status line came, since Qt gives some HTTP statuses such codes too (400 a protocol
-// one, 407 a proxy one). Every other code stands for an HTTP status, whose body the caller wants.
+// only when no status line came, since Qt gives some HTTP statuses such codes too (400 and 418 a
+// protocol one, 407 a proxy one). Every other code stands for an HTTP status, whose body the caller wants.
 bool isTransportFailure(const QNetworkReply& reply);
 
 // As a system transport gives up on a silent peer; on the layer's clock, so tests can hurry it.

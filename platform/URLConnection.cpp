@@ -1,40 +1,18 @@
 #include "platform/URLConnection.h"
 
+#include "platform/NetworkAccess.h"
+#include "platform/RequestHandover.h"
 #include "platform/Timer.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThread>
-
-namespace {
-
-// As a system transport gives up on a silent peer; on the layer's clock, so tests can hurry it.
-constexpr double transferTimeoutSeconds = 60;
-
-QNetworkAccessManager& threadManager() {
-    thread_local QNetworkAccessManager* manager = [] {
-        auto* made = new QNetworkAccessManager;
-        made->setAutoDeleteReplies(false);
-        QObject::connect(QThread::currentThread(), &QThread::finished, made, &QObject::deleteLater);
-        return made;
-    }();
-    return *manager;
-}
-
-// Codes 1-199 are network and proxy failures, 301-399 protocol failures; the rest are HTTP
-// statuses, which still carry a body the caller wants.
-bool isTransportFailure(QNetworkReply::NetworkError code) {
-    const int value = static_cast<int>(code);
-    return (value >= 1 && value <= 199) || (value >= 301 && value <= 399);
-}
-
-} // namespace
 
 URLConnection::URLConnection(const URLRequest& request, URLConnectionDelegate* delegate)
     : m_request(request), m_delegate(delegate) {}
 
 URLConnection::~URLConnection() {
+    RequestHandover::handedOver(this);
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -44,8 +22,15 @@ URLConnection::~URLConnection() {
 
 void URLConnection::start() {
     QNetworkRequest networkRequest(m_request.url);
-    networkRequest.setTransferTimeout(Clock::milliseconds(transferTimeoutSeconds));
-    m_reply = threadManager().sendCustomRequest(networkRequest, m_request.method, m_request.body);
+    networkRequest.setTransferTimeout(Clock::milliseconds(NetworkAccess::transferTimeoutSeconds));
+    // Without a body no upload device: Qt reports a request as sent only when it has none or a
+    // non-empty one.
+    QNetworkAccessManager& manager = NetworkAccess::threadManager();
+    m_reply = m_request.body.isEmpty()
+                  ? manager.sendCustomRequest(networkRequest, m_request.method, static_cast<QIODevice*>(nullptr))
+                  : manager.sendCustomRequest(networkRequest, m_request.method, m_request.body);
+    RequestHandover::started(this);
+    connect(m_reply, &QNetworkReply::requestSent, this, [this] { RequestHandover::handedOver(this); });
     connect(m_reply, &QNetworkReply::readyRead, this,
             [this] { m_delegate->connectionDidReceiveData(m_reply->readAll()); });
     connect(m_reply, &QNetworkReply::finished, this, &URLConnection::finished);
@@ -55,12 +40,13 @@ void URLConnection::finished() {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
-    if (isTransportFailure(reply->error())) {
+    RequestHandover::handedOver(this);
+    if (NetworkAccess::isTransportFailure(*reply)) {
         m_delegate->connectionDidFailWithError(reply->errorString());
         return;
     }
     const QByteArray rest = reply->readAll();
     if (!rest.isEmpty())
         m_delegate->connectionDidReceiveData(rest);
-    m_delegate->connectionDidFinishLoading();
+    m_delegate->connectionDidFinishLoading(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
 }

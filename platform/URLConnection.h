@@ -15,17 +15,17 @@ struct URLRequest {
 };
 
 // Receives the callbacks of one exchange: body chunks in arrival order, then exactly one of
-// finish or fail. A finished exchange may carry any HTTP status.
+// finish or fail. A finished exchange may carry any HTTP status; it comes with the finish.
 class URLConnectionDelegate {
 public:
     virtual ~URLConnectionDelegate() = default;
     virtual void connectionDidReceiveData(const QByteArray& chunk) = 0;
-    virtual void connectionDidFinishLoading() = 0;
+    virtual void connectionDidFinishLoading(int statusCode) = 0;
     virtual void connectionDidFailWithError(const QString& error) = 0;
 };
 
 // One HTTP exchange over the thread's QNetworkAccessManager. Only transport failures (no route,
-// host not found, refused, lost, the transport's time-out) fail; HTTP error statuses deliver their body.
+// host not found, refused, lost, the transport's time-out) fail; every HTTP status delivers its body.
 // The delegate must outlive the exchange or destroy this connection first.
 class URLConnection : public QObject {
 public:

@@ -34,8 +34,9 @@ enum class SimFault {
 };
 
 // A Hue bridge's v1 REST interface on 127.0.0.1, for tests and for trying the application
-// without hardware. Answers as today's bridges do: registration while the link button is pressed
-// returns a username the bridge generated.
+// without hardware. Answers as today's bridges do: a registration that proposes a username is
+// refused (error 6), and one made while the link button is pressed returns a username the bridge
+// generated.
 class SimBridge : public QObject {
     Q_OBJECT
 public:
@@ -62,10 +63,11 @@ public:
     QStringList users() const;
     void pressLinkButton();
     bool linkButtonPressed() const;
-    void setGeneratesUsernames(bool generates); // false: keep the proposed username, as old bridges did
+    // true: accept and keep a proposed username, as bridges before 2016 did.
+    void setKeepsProposedUsername(bool keeps);
     void setAutoPressLinkAfter(double seconds); // press that long after the first refused registration; < 0 never
 
-    // The answer of GET /api/nupnp; by default one entry naming this bridge.
+    // The web discovery service's answer, served at GET /; by default one entry naming this bridge.
     void setNupnpEntries(const QJsonArray& entries);
 
     // Faults.
@@ -79,6 +81,8 @@ public:
     void clearRequests();
 
 signals:
+    // Emitted before the request is answered, so a handler may still change how it is answered
+    // (delay, faults, overrides, the link button).
     void requestReceived(const SimRequest& request);
 
 private:
@@ -118,7 +122,7 @@ private:
     QString m_bridgeName = QStringLiteral("Philips hue");
     QSet<QString> m_users;
     QTimer m_linkButton;
-    bool m_generatesUsernames = true;
+    bool m_keepsProposedUsername = false;
     double m_autoPressLinkAfter = -1;
     bool m_autoPressArmed = true;
     std::optional<QJsonArray> m_nupnpEntries;

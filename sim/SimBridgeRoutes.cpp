@@ -4,7 +4,7 @@ SimBridge::Reply SimBridge::route(const SimRequest& request) {
     const QString& method = request.method;
     if (method == u"GET" && request.path == u"/description.xml")
         return descriptionDocument();
-    if (method == u"GET" && request.path == u"/api/nupnp")
+    if (method == u"GET" && request.path == u"/")
         return json(m_nupnpEntries ? *m_nupnpEntries : defaultNupnpEntries());
     if (method == u"POST" && (request.path == u"/api" || request.path == u"/api/"))
         return registration(request);
@@ -79,8 +79,8 @@ SimBridge::Reply SimBridge::descriptionDocument() const {
                                 "<manufacturer>Royal Philips Electronics</manufacturer>\n"
                                 "<manufacturerURL>http://www.philips.com</manufacturerURL>\n"
                                 "<modelDescription>Philips hue Personal Wireless Lighting</modelDescription>\n"
-                                "<modelName>Philips hue bridge 2012</modelName>\n"
-                                "<modelNumber>929000226503</modelNumber>\n"
+                                "<modelName>Philips hue bridge 2015</modelName>\n"
+                                "<modelNumber>BSB002</modelNumber>\n"
                                 "<modelURL>http://www.meethue.com</modelURL>\n"
                                 "<serialNumber>0017884a5b6c</serialNumber>\n"
                                 "<UDN>uuid:2f402f80-da50-11e1-9b23-0017884a5b6c</UDN>\n"
@@ -90,9 +90,10 @@ SimBridge::Reply SimBridge::descriptionDocument() const {
     return Reply{200, "text/xml", document};
 }
 
-// This bridge, reachable with its port, as the web discovery service would list it.
+// This bridge as the web discovery service lists it, its address with the port this bridge
+// listens on. "port" is the service's HTTPS port, which clients speaking HTTP ignore.
 QJsonArray SimBridge::defaultNupnpEntries() const {
     return QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("001788fffe4a5b6c")},
                                   {QStringLiteral("internalipaddress"), hostWithPort()},
-                                  {QStringLiteral("macaddress"), QStringLiteral("00:17:88:4a:5b:6c")}}};
+                                  {QStringLiteral("port"), 443}}};
 }

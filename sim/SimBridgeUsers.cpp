@@ -33,8 +33,8 @@ bool SimBridge::linkButtonPressed() const {
     return m_linkButton.isActive();
 }
 
-void SimBridge::setGeneratesUsernames(bool generates) {
-    m_generatesUsernames = generates;
+void SimBridge::setKeepsProposedUsername(bool keeps) {
+    m_keepsProposedUsername = keeps;
 }
 
 void SimBridge::setAutoPressLinkAfter(double seconds) {
@@ -47,6 +47,10 @@ SimBridge::Reply SimBridge::registration(const SimRequest& request) {
     if (!body.value(QStringLiteral("devicetype")).isString())
         return json(
             QJsonArray{errorEntry(5, QStringLiteral("/"), QStringLiteral("invalid/missing parameters in body"))});
+    const QJsonValue proposed = body.value(QStringLiteral("username"));
+    if (!proposed.isUndefined() && !m_keepsProposedUsername)
+        return json(QJsonArray{
+            errorEntry(6, QStringLiteral("/username"), QStringLiteral("parameter, username, not available"))});
     if (!linkButtonPressed()) {
         if (m_autoPressLinkAfter >= 0 && m_autoPressArmed) {
             m_autoPressArmed = false;
@@ -54,8 +58,7 @@ SimBridge::Reply SimBridge::registration(const SimRequest& request) {
         }
         return json(QJsonArray{errorEntry(101, QString(), QStringLiteral("link button not pressed"))});
     }
-    const QString proposed = body.value(QStringLiteral("username")).toString();
-    const QString username = m_generatesUsernames || proposed.isEmpty() ? generatedUsername() : proposed;
+    const QString username = proposed.toString().isEmpty() ? generatedUsername() : proposed.toString();
     m_users.insert(username);
     return json(
         QJsonArray{QJsonObject{{QStringLiteral("success"), QJsonObject{{QStringLiteral("username"), username}}}}});

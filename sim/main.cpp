@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         QStringLiteral("SECONDS"));
     const QCommandLineOption keepProposedOption(
         QStringLiteral("keep-proposed-username"),
-        QStringLiteral("Register the username the client proposes, as old bridges did."));
+        QStringLiteral("Accept and keep a username the client proposes, as bridges before 2016 did."));
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("A username the bridge already knows."),
                                         QStringLiteral("NAME"));
     const QCommandLineOption touchlinkPortOption(
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         bridge.addLight(demoLampName(i));
     if (parser.isSet(autoPressOption))
         bridge.setAutoPressLinkAfter(parser.value(autoPressOption).toDouble());
-    bridge.setGeneratesUsernames(!parser.isSet(keepProposedOption));
+    bridge.setKeepsProposedUsername(parser.isSet(keepProposedOption));
     for (const QString& user : parser.values(userOption))
         bridge.addUser(user);
     QObject::connect(&bridge, &SimBridge::requestReceived, &printRequest);

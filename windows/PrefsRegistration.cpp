@@ -20,8 +20,8 @@ QString storedUsername() {
     return UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey);
 }
 
-// Today's bridges ignore the proposed username and answer with one of their own; the next attempt
-// reads with whatever is stored, so keeping the bridge's choice is what lets it succeed.
+// The bridge makes the username up and names it in its reply; the next attempt reads with whatever
+// is stored, so keeping the bridge's choice is what lets it succeed.
 void storeAssignedUsername(const QString& assigned) {
     if (assigned.isEmpty())
         return;
@@ -51,28 +51,32 @@ void RZLumettaPrefsViewController::startRegistrationRetries(const QString& host)
     // After Save or Cancel, retries for a late report would run unseen and never end.
     if (!m_discoverySheet->isVisible())
         return;
+    m_registrationRound = std::make_shared<RegistrationRound>();
     m_timer = Timer::scheduledTimer(1.0, true, RunLoopMode::Default, this, [this, host] { createUsernameAt(host); });
 }
 
 void RZLumettaPrefsViewController::stopRegistrationRetries() {
     if (m_timer)
         m_timer->invalidate();
+    m_registrationRound->ended = true;
 }
 
 void RZLumettaPrefsViewController::createUsernameAt(const QString& host) {
     appendToLog(QStringLiteral("%1: Attempting to authenticate to %2\n").arg(discoveryLogTime(), host));
     auto attempt = RZHue::initWithHueHost(host, storedUsername());
     const QPointer<RZLumettaPrefsViewController> self(this);
-    // An attempt still under way when its retries end (accepted, cancelled, time up) changes nothing.
-    const std::weak_ptr<Timer> retries = m_timer;
-    attempt->readWithCompletion([self, attempt, retries](const std::shared_ptr<RZHue>& read, auto) {
-        const auto round = retries.lock();
-        if (!self || !round || !round->isValid())
+    auto round = m_registrationRound;
+    attempt->readWithCompletion([self, attempt, round](const std::shared_ptr<RZHue>& read, auto) {
+        // Attempts do not wait for each other; once the retries have ended (one was accepted, the
+        // search time is up, the user cancelled), the slower ones are moot.
+        if (!self || round->ended)
             return;
-        if (read && read->authenticated())
+        if (read && read->authenticated()) {
+            round->accepted = true;
             self->registrationAccepted(read);
-        else
-            self->registrationRefused(attempt);
+        } else {
+            self->registrationRefused(attempt, round);
+        }
     });
 }
 
@@ -87,10 +91,16 @@ void RZLumettaPrefsViewController::registrationAccepted(const std::shared_ptr<RZ
     m_viewDiscoveryLogButton->show();
 }
 
-void RZLumettaPrefsViewController::registrationRefused(const std::shared_ptr<RZHue>& attempt) {
-    appendToLog(QStringLiteral("%1: Authentication failed, will try to create username\n UnPlug/RePlug your Hue Bridge")
-                    .arg(discoveryLogTime()));
-    attempt->registerUsername(storeAssignedUsername);
+void RZLumettaPrefsViewController::registrationRefused(const std::shared_ptr<RZHue>& attempt,
+                                                       const std::shared_ptr<RegistrationRound>& round) {
+    appendToLog(
+        QStringLiteral("%1: Authentication failed, will try to create username\n UnPlug/RePlug your Hue Bridge\n")
+            .arg(discoveryLogTime()));
+    // A username the bridge makes up after another one was accepted would replace the working one.
+    attempt->registerUsername([round](const QString& assigned) {
+        if (!round->accepted)
+            storeAssignedUsername(assigned);
+    });
     m_discoveryStatusLabel->setText(QStringLiteral("Press Button On Hue and Release it!"));
 }
 

@@ -103,7 +103,14 @@ private:
     void stopAndDropDiscoverer();
     void closeDiscoverySheet();
     void registrationAccepted(const std::shared_ptr<RZHue>& hue);
-    void registrationRefused(const std::shared_ptr<RZHue>& attempt);
+    // One run of the retry timer. It ends with the first attempt whose read shows the username
+    // accepted, or when the retries are stopped; what its attempts still under way bring back then
+    // changes nothing, and a username the bridge names after the acceptance is not stored.
+    struct RegistrationRound {
+        bool ended = false;
+        bool accepted = false;
+    };
+    void registrationRefused(const std::shared_ptr<RZHue>& attempt, const std::shared_ptr<RegistrationRound>& round);
     void appendToLog(const QString& line);
 
     bool m_firstRun = false;
@@ -141,6 +148,7 @@ private:
     std::shared_ptr<RZHueDiscover> m_dhd;
     QString m_foundHueHost;
     std::shared_ptr<Timer> m_timer;
+    std::shared_ptr<RegistrationRound> m_registrationRound = std::make_shared<RegistrationRound>();
     std::shared_ptr<RZHue> m_touchlinkHue;
     std::shared_ptr<QString> m_discoveryLog = std::make_shared<QString>();
 };

@@ -1,10 +1,12 @@
-// Lamps off at sleep and on at wake, only while the sleep option reads as the text "1".
+// Lamps off at sleep and on at wake, only while the sleep option reads as the text "1"; while it
+// is on, logind's delay lock holds the sleep back until the switch-off writes are out.
 #include "app/RZLumettaAppDelegate.h"
 #include "bridge/RZJSONConnection.h"
 #include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "sim/SimBridge.h"
+#include "support/FakeLogind.h"
 #include "support/IsolatedSettings.h"
 
 #include <QtTest>
@@ -28,20 +30,32 @@ class TestSleepWake : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void switchesLampsByOption_data();
     void switchesLampsByOption();
     void unreadableBridgeGetsNothing_data();
     void unreadableBridgeGetsNothing();
+    void sleepWaitsForTheSwitchOffWrites();
 
 private:
+    void launch();
     void noteAndSettle(void (Workspace::*post)());
 
+    std::unique_ptr<FakeLogind> m_logind;
     std::unique_ptr<IsolatedSettings> m_settings;
     std::unique_ptr<SimBridge> m_bridge;
     std::unique_ptr<RZLumettaAppDelegate> m_delegate;
 };
+
+// The application's workspace listens on the system bus, which becomes the stand-in's.
+void TestSleepWake::initTestCase() {
+    m_logind = std::make_unique<FakeLogind>();
+    QVERIFY2(m_logind->isRunning(), "needs dbus-daemon (scripts/install-deps)");
+    m_logind->becomeSystemBus();
+    QVERIFY(Workspace::shared().isListeningToSystemBus());
+}
 
 void TestSleepWake::init() {
     m_settings = std::make_unique<IsolatedSettings>();
@@ -53,15 +67,21 @@ void TestSleepWake::init() {
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(m_bridge->hostWithPort(), LumettaHostPrefKey);
     defaults.setObject(username, LumettaAPIUsernamePrefKey);
-    m_delegate = std::make_unique<RZLumettaAppDelegate>();
-    m_delegate->fileNotifications();
 }
 
 void TestSleepWake::cleanup() {
     m_delegate.reset();
     QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
+    Workspace::shared().releaseSleepDelay();
+    QTRY_COMPARE(m_logind->heldLocks(), 0);
     m_bridge.reset();
     m_settings.reset();
+}
+
+// The part of the launch that registers for sleep and wake, with the options as stored now.
+void TestSleepWake::launch() {
+    m_delegate = std::make_unique<RZLumettaAppDelegate>();
+    m_delegate->fileNotifications();
 }
 
 // Posts the note and waits until every request it started has been answered.
@@ -84,14 +104,22 @@ void TestSleepWake::switchesLampsByOption() {
     QFETCH(QVariant, option);
     QFETCH(bool, switches);
     UserDefaults::standardUserDefaults().setObject(option, LumettaSleepMode);
+    const auto inhibitsBefore = m_logind->inhibitCalls().size();
+    launch();
+    const int delayLocks = switches ? 1 : 0;
+    QTRY_COMPARE(m_logind->heldLocks(), delayLocks);
 
     noteAndSettle(&Workspace::postWillSleepForTests);
     QCOMPARE(onWrites(*m_bridge), switches ? QList<bool>({false, false}) : QList<bool>());
+    QTRY_COMPARE(m_logind->heldLocks(), 0);
 
     noteAndSettle(&Workspace::postDidWakeForTests);
     QCOMPARE(onWrites(*m_bridge), switches ? QList<bool>({false, false, true, true}) : QList<bool>());
     if (!switches)
         QVERIFY(m_bridge->requests().isEmpty());
+    // Taken again after the wake, for the next sleep.
+    QTRY_COMPARE(m_logind->heldLocks(), delayLocks);
+    QCOMPARE(m_logind->inhibitCalls().size() - inhibitsBefore, 2 * delayLocks);
 }
 
 void TestSleepWake::unreadableBridgeGetsNothing_data() {
@@ -100,6 +128,7 @@ void TestSleepWake::unreadableBridgeGetsNothing_data() {
     QTest::newRow("nobody listens at the host") << false;
 }
 
+// With nothing to write, the sleep goes on as soon as the read is over, well before the limit.
 void TestSleepWake::unreadableBridgeGetsNothing() {
     QFETCH(bool, reachable);
     auto& defaults = UserDefaults::standardUserDefaults();
@@ -107,13 +136,41 @@ void TestSleepWake::unreadableBridgeGetsNothing() {
     defaults.setObject(QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"), LumettaAPIUsernamePrefKey);
     if (!reachable)
         m_bridge.reset(new SimBridge());
+    launch();
+    QTRY_COMPARE(m_logind->heldLocks(), 1);
 
     noteAndSettle(&Workspace::postWillSleepForTests);
+    QTRY_COMPARE_WITH_TIMEOUT(m_logind->heldLocks(), 0, 1500);
     noteAndSettle(&Workspace::postDidWakeForTests);
 
     if (reachable)
         QCOMPARE(m_bridge->requests().size(), 2);
     QVERIFY(onWrites(*m_bridge).isEmpty());
+}
+
+// The bridge takes 1.5 s to answer a write and the lock's limit is 3 s: a lock that goes while
+// both writes are still unanswered went once they were out.
+void TestSleepWake::sleepWaitsForTheSwitchOffWrites() {
+    UserDefaults::standardUserDefaults().setBool(true, LumettaSleepMode);
+    launch();
+    QTRY_COMPARE(m_logind->heldLocks(), 1);
+    connect(m_bridge.get(), &SimBridge::requestReceived, this, [this](const SimRequest& request) {
+        m_bridge->setReplyDelay(request.method == QLatin1String("PUT") ? 1500 : 0);
+    });
+    int unansweredAtRelease = -1;
+    QObject watch;
+    connect(m_logind.get(), &FakeLogind::lockReleased, &watch,
+            [&] { unansweredAtRelease = int(RZJSONConnection::activeConnections().size()); });
+
+    m_logind->announce(true);
+    QTRY_VERIFY(unansweredAtRelease >= 0);
+    QCOMPARE(unansweredAtRelease, 2);
+    QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
+    QCOMPARE(onWrites(*m_bridge), QList<bool>({false, false}));
+
+    m_logind->announce(false);
+    QTRY_COMPARE(onWrites(*m_bridge), QList<bool>({false, false, true, true}));
+    QTRY_COMPARE(m_logind->heldLocks(), 1);
 }
 
 QTEST_MAIN(TestSleepWake)

@@ -1,5 +1,6 @@
 // The built program on a real X server with a tray host: a first run against a simulated bridge
-// stays up, puts its icon into the tray and shows the preferences, then the discovery sheet.
+// stays up, puts its icon into the tray and shows the preferences, then the discovery sheet, and
+// pairs once the bridge's link button has been pressed.
 // Runs under scripts/xvfb-run-tray (tst_tray_smoke.cmake); elsewhere there is nothing to check.
 #include "sim/SimBridge.h"
 
@@ -47,9 +48,18 @@ bool windowIsViewable(const QString& title) {
 int readsOfBridge(const SimBridge& bridge) {
     int count = 0;
     for (const auto& request : bridge.requests())
-        count += request.method == QLatin1String("GET") && request.path.startsWith(QLatin1String("/api/")) &&
-                 request.path != QLatin1String("/api/nupnp");
+        count += request.method == QLatin1String("GET") && request.path.startsWith(QLatin1String("/api/"));
     return count;
+}
+
+// A read under a username the bridge made up at a registration.
+bool readAsRegisteredUser(const SimBridge& bridge) {
+    for (const auto& request : bridge.requests()) {
+        const QString user = request.path.section(u'/', 2, 2);
+        if (request.method == QLatin1String("GET") && bridge.users().contains(user))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -77,6 +87,7 @@ void TestTraySmoke::initTestCase() {
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
     }
     QVERIFY(m_bridge.listen());
+    m_bridge.setAutoPressLinkAfter(1);
     QVERIFY(m_silentSsdpTarget.bind(QHostAddress::LocalHost, 0));
 }
 
@@ -84,7 +95,7 @@ void TestTraySmoke::firstRunOnDesktop() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
-    environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/api/nupnp").arg(m_bridge.hostWithPort()));
+    environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/").arg(m_bridge.hostWithPort()));
     environment.insert("LUMETTA_SSDP_TARGET", QStringLiteral("127.0.0.1:%1").arg(m_silentSsdpTarget.localPort()));
     m_lumetta.setProcessEnvironment(environment);
     m_lumetta.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -96,6 +107,8 @@ void TestTraySmoke::firstRunOnDesktop() {
     QTRY_VERIFY_WITH_TIMEOUT(windowIsViewable("Find Hue Bridge"), 15000);
     // Discovery named the simulated bridge, and registration reads it with the new username.
     QTRY_VERIFY_WITH_TIMEOUT(readsOfBridge(m_bridge) > 0, 15000);
+    // The registration proposes no username; the bridge's own is stored and read with.
+    QTRY_VERIFY_WITH_TIMEOUT(readAsRegisteredUser(m_bridge), 15000);
 
     QTest::qWait(2000);
     QCOMPARE(m_lumetta.state(), QProcess::Running);

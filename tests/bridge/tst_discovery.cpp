@@ -1,3 +1,4 @@
+#include "bridge/DescriptionDocument.h"
 #include "bridge/RZHueDiscover.h"
 #include "bridge/RZHueNUPNP.h"
 #include "platform/Timer.h"
@@ -76,6 +77,13 @@ QJsonObject webEntry(const QString& address) {
     return {{"id", "001788fffe0a1b2c"}, {"internalipaddress", address}, {"macaddress", "00:17:88:0a:1b:2c"}};
 }
 
+// A description document naming `model`, as bridges and other UPnP devices serve it.
+QByteArray descriptionOf(const QByteArray& model) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root xmlns=\"urn:schemas-upnp-org:device-1-0\">"
+           "<device><friendlyName>Philips hue (10.0.0.2)</friendlyName><modelName>" +
+           model + "</modelName></device></root>\n";
+}
+
 } // namespace
 
 class TestDiscovery : public QObject {
@@ -99,6 +107,9 @@ private slots:
         QTest::newRow("object instead of list")
             << QByteArray(R"({"internalipaddress":"10.0.0.2"})") << "ID: (null)\nIP: (null)\nMAC: (null)\n";
         QTest::newRow("list of texts") << QByteArray(R"(["10.0.0.2"])") << "ID: (null)\nIP: (null)\nMAC: (null)\n";
+        QTest::newRow("today's service, HTTPS port beside the address")
+            << QByteArray(R"([{"id":"001788fffe0a1b2c","internalipaddress":"192.168.1.20","port":443}])")
+            << "ID: 001788fffe0a1b2c\nIP: 192.168.1.20\nMAC: (null)\n";
     }
     void webRecord() {
         QFETCH(QByteArray, reply);
@@ -110,6 +121,50 @@ private slots:
         QCOMPARE(record->description(), description);
     }
 
+    void descriptionDocuments_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("bridge");
+        QTest::newRow("square bridge") << descriptionOf("Philips hue bridge 2015") << true;
+        QTest::newRow("round bridge") << descriptionOf("Philips hue bridge 2012") << true;
+        QTest::newRow("model name without a year") << descriptionOf("Philips hue bridge") << true;
+        QTest::newRow("media server") << descriptionOf("Media server") << false;
+        QTest::newRow("bridge words later in the model name")
+            << descriptionOf("Not a Philips hue bridge 2015") << false;
+        QTest::newRow("other case") << descriptionOf("philips Hue Bridge 2015") << false;
+        QTest::newRow("bridge words outside the model name")
+            << QByteArray("<root><friendlyName>Philips hue bridge 2015</friendlyName><modelName>TV</modelName></root>")
+            << false;
+        QTest::newRow("not XML") << QByteArray("Philips hue bridge 2012") << false;
+        QTest::newRow("broken off before the model name")
+            << QByteArray("<root><device><friendlyName>Philips hue bridge 2015</fri") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void descriptionDocuments() {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, bridge);
+        QCOMPARE(describesHueBridge(QString::fromUtf8(document)), bridge);
+    }
+
+    void bridgeHosts_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("no port") << "http://10.0.0.2/description.xml"
+                                 << "10.0.0.2";
+        QTest::newRow("HTTP's own port") << "http://10.0.0.2:80/description.xml"
+                                         << "10.0.0.2";
+        QTest::newRow("another port") << "http://10.0.0.2:8080/description.xml"
+                                      << "10.0.0.2:8080";
+        QTest::newRow("IPv6 with a port") << "http://[fe80::1]:8080/description.xml"
+                                          << "[fe80::1]:8080";
+        QTest::newRow("user part dropped") << "http://me@10.0.0.2:8080/description.xml"
+                                           << "10.0.0.2:8080";
+    }
+    void bridgeHosts() {
+        QFETCH(QString, url);
+        QFETCH(QString, host);
+        QCOMPARE(bridgeHostOf(QUrl(url)), host);
+    }
+
     void runs_data() {
         QTest::addColumn<QString>("webURL");
         QTest::addColumn<QJsonArray>("webEntries");
@@ -118,7 +173,7 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("hosts");
 
-        const QString web = "http://{bridge}/api/nupnp";
+        const QString web = "http://{bridge}/";
         const QStringList noAddress{"Received response from web service, but no IP, starting SSDP discovery",
                                     "Starting SSDP discovery"};
         const auto startWith = [](const QString& url) {
@@ -132,7 +187,8 @@ private slots:
         };
         const QString description = "http://{bridge}/description.xml";
         const QByteArray bridgeAnswer = SsdpResponder::answerWithLocation(description);
-        const QStringList verified = answered(description, "Found hue at 127.0.0.1!");
+        const QStringList verified = answered(description, "Found hue at {bridge}!");
+        const QString round = "http://{bridge}/round/description.xml";
         const QString media = "http://{bridge}/media/description.xml";
         const QString unreachable = "http://127.0.0.1:{closed}/description.xml";
         const QString notAHue = "Host 127.0.0.1 is not a Hue";
@@ -152,13 +208,22 @@ private slots:
         QTest::newRow("web reply not JSON")
             << web << QJsonArray{} << QByteArray("<html>busy</html>") << QList<QByteArray>{} << ssdp << QStringList{};
         QTest::newRow("web request fails")
-            << "http://127.0.0.1:{closed}/api/nupnp" << QJsonArray{} << QByteArray() << QList<QByteArray>{}
-            << startWith("http://127.0.0.1:{closed}/api/nupnp") + noAddress << QStringList{};
-        QTest::newRow("description URL with a port") << web << QJsonArray{} << QByteArray() << QList{bridgeAnswer}
-                                                     << ssdp + verified << QStringList{"127.0.0.1"};
+            << "http://127.0.0.1:{closed}/" << QJsonArray{} << QByteArray() << QList<QByteArray>{}
+            << startWith("http://127.0.0.1:{closed}/") + noAddress << QStringList{};
+        QTest::newRow("today's service answer")
+            << web
+            << QJsonArray{QJsonObject{{"id", "001788fffe0a1b2c"}, {"internalipaddress", "192.168.1.20"}, {"port", 443}}}
+            << QByteArray() << QList<QByteArray>{}
+            << startWith(web) + QStringList{"Received Hue IP from web service: 192.168.1.20"}
+            << QStringList{"192.168.1.20"};
+        QTest::newRow("square bridge at a port of its own")
+            << web << QJsonArray{} << QByteArray() << QList{bridgeAnswer} << ssdp + verified << QStringList{"{bridge}"};
+        QTest::newRow("round bridge") << web << QJsonArray{} << QByteArray()
+                                      << QList{SsdpResponder::answerWithLocation(round)}
+                                      << ssdp + answered(round, "Found hue at {bridge}!") << QStringList{"{bridge}"};
         QTest::newRow("three answers, one report")
             << web << QJsonArray{} << QByteArray() << QList{bridgeAnswer, bridgeAnswer, bridgeAnswer}
-            << ssdp + verified + verified + verified << QStringList{"127.0.0.1"};
+            << ssdp + verified + verified + verified << QStringList{"{bridge}"};
         QTest::newRow("device that is not a bridge")
             << web << QJsonArray{} << QByteArray() << QList{SsdpResponder::answerWithLocation(media)}
             << ssdp + answered(media, notAHue) << QStringList{};
@@ -191,13 +256,15 @@ private slots:
         };
         for (QString& line : lines)
             line = fill(line);
+        for (QString& host : hosts)
+            host = fill(host);
         for (QByteArray& answer : answers)
             answer = fill(QString::fromLatin1(answer)).toLatin1();
         bridge.setNupnpEntries(webEntries);
         if (!webBody.isEmpty())
-            bridge.setReplyOverride("GET", "/api/nupnp", 200, webBody);
-        bridge.setReplyOverride("GET", "/media/description.xml", 200,
-                                "<root><modelName>Media server</modelName></root>");
+            bridge.setReplyOverride("GET", "/", 200, webBody);
+        bridge.setReplyOverride("GET", "/media/description.xml", 200, descriptionOf("Media server"));
+        bridge.setReplyOverride("GET", "/round/description.xml", 200, descriptionOf("Philips hue bridge 2012"));
         responder.setAnswers(answers);
         pointDiscoveryAt(fill(webURL), responder.port());
 
@@ -231,7 +298,7 @@ private slots:
         bridge.setNupnpEntries({});
         SsdpResponder responder;
         QVERIFY(responder.listen());
-        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/api/nupnp", responder.port());
+        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
 
         const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
         const auto completion = discover(discoverer);

@@ -36,10 +36,10 @@ private slots:
     }
 
     void environmentReplacesBothEndpoints() {
-        qputenv("LUMETTA_DISCOVERY_URL", "http://127.0.0.1:8080/api/nupnp");
+        qputenv("LUMETTA_DISCOVERY_URL", "http://127.0.0.1:8080/");
         qputenv("LUMETTA_SSDP_TARGET", "127.0.0.1:41900");
         const DiscoverySettings settings = DiscoverySettings::read();
-        QCOMPARE(settings.webDiscoveryURL, QUrl("http://127.0.0.1:8080/api/nupnp"));
+        QCOMPARE(settings.webDiscoveryURL, QUrl("http://127.0.0.1:8080/"));
         QVERIFY(settings.ssdpTarget);
         QCOMPARE(settings.ssdpTarget->host, QString("127.0.0.1"));
         QCOMPARE(settings.ssdpTarget->port, quint16(41900));
@@ -54,8 +54,7 @@ private slots:
         qunsetenv("LUMETTA_DISCOVERY_URL");
         qunsetenv("LUMETTA_SSDP_TARGET");
         const DiscoverySettings settings = DiscoverySettings::read();
-        QCOMPARE(settings.webDiscoveryURL.scheme(), QString("https"));
-        QCOMPARE(settings.webDiscoveryURL.path(), QString("/api/nupnp"));
+        QCOMPARE(settings.webDiscoveryURL, QUrl("https://discovery.meethue.com/"));
         QVERIFY(settings.ssdpTarget);
         QCOMPARE(settings.ssdpTarget->host, QString("239.255.255.250"));
         QCOMPARE(settings.ssdpTarget->port, quint16(1900));

@@ -206,23 +206,30 @@ void HueTest::badReadReplies() {
 
 void HueTest::badWriteReplies_data() {
     QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("pendingKept");
     QTest::addColumn<bool>("writeSuccess");
+    const int none = int(SimFault::None);
     QTest::newRow("object where a list was expected")
-        << int(SimFault::None) << QByteArray(R"({"name":"other"})") << false << true;
-    QTest::newRow("not JSON") << int(SimFault::None) << QByteArray("ok") << false << true;
-    QTest::newRow("empty list") << int(SimFault::None) << QByteArray("[]") << false << true;
+        << none << 200 << QByteArray(R"({"name":"other"})") << false << true;
+    QTest::newRow("not JSON") << none << 200 << QByteArray("ok") << false << true;
+    QTest::newRow("empty list") << none << 200 << QByteArray("[]") << false << true;
     QTest::newRow("entries of the wrong type")
-        << int(SimFault::None) << QByteArray(R"([1,"error",{"success":2}])") << false << true;
+        << none << 200 << QByteArray(R"([1,"error",{"success":2}])") << false << true;
     QTest::newRow("two successes and an error")
-        << int(SimFault::None) << QByteArray(R"([{"success":{}},{"error":{"type":7}},{"success":{}}])") << true
-        << false;
-    QTest::newRow("closed mid-body") << int(SimFault::CloseMidReply) << QByteArray() << true << false;
+        << none << 200 << QByteArray(R"([{"success":{}},{"error":{"type":7}},{"success":{}}])") << true << false;
+    QTest::newRow("server error with an object body")
+        << none << 500 << QByteArray(R"({"message":"internal error"})") << true << false;
+    QTest::newRow("server error with success entries")
+        << none << 503 << QByteArray(R"([{"success":{}}])") << true << false;
+    QTest::newRow("client error with an empty body") << none << 400 << QByteArray("") << true << false;
+    QTest::newRow("closed mid-body") << int(SimFault::CloseMidReply) << 200 << QByteArray() << true << false;
 }
 
 void HueTest::badWriteReplies() {
     QFETCH(int, fault);
+    QFETCH(int, status);
     QFETCH(QByteArray, reply);
     QFETCH(bool, pendingKept);
     QFETCH(bool, writeSuccess);
@@ -231,7 +238,10 @@ void HueTest::badWriteReplies() {
     const auto light = hue->lights().first();
     bridge.sim.setFault(static_cast<SimFault>(fault));
     if (!reply.isNull())
-        bridge.sim.setReplyOverride("PUT", "/api/" + bridge.username + "/lights/1/state", 200, reply);
+        bridge.sim.setReplyOverride("PUT", "/api/" + bridge.username + "/lights/1/state", status, reply);
+    // A reply the bridge refused is logged; a lost connection is nobody's verdict and logs nothing.
+    if (!writeSuccess && fault == int(SimFault::None))
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error writing values!\n"));
     light->setOn(true);
     light->write();
     QVERIFY(BridgeFixture::waitUntilIdle());
@@ -298,33 +308,32 @@ void HueTest::writeAllWritesEveryLamp() {
 
 void HueTest::registration_data() {
     QTest::addColumn<bool>("pressed");
-    QTest::addColumn<bool>("generates");
-    QTest::addColumn<bool>("assigned");
-    QTest::newRow("today's bridge assigns its own username") << true << true << true;
-    QTest::newRow("old bridge keeps the proposed username") << true << false << true;
-    QTest::newRow("link button not pressed") << false << true << false;
+    QTest::addColumn<bool>("keepsProposed");
+    QTest::newRow("today's bridge makes the username up") << true << false;
+    QTest::newRow("bridge from before 2016 makes one up too") << true << true;
+    QTest::newRow("link button not pressed") << false << false;
 }
 
+// The body proposes no username (today's bridges refuse one that does); the bridge's own comes back.
 void HueTest::registration() {
     QFETCH(bool, pressed);
-    QFETCH(bool, generates);
-    QFETCH(bool, assigned);
+    QFETCH(bool, keepsProposed);
     BridgeFixture bridge;
-    bridge.sim.setGeneratesUsernames(generates);
+    bridge.sim.setKeepsProposedUsername(keepsProposed);
     if (pressed)
         bridge.sim.pressLinkButton();
-    const QString proposed = RZHue::generateUsername();
-    const auto hue = RZHue::initWithHueHost(bridge.sim.hostWithPort(), proposed);
+    const QString generated = RZHue::generateUsername();
+    const auto hue = RZHue::initWithHueHost(bridge.sim.hostWithPort(), generated);
     QStringList received;
     hue->registerUsername([&](QString username) { received << username; });
     QVERIFY(bridge.waitForRequests(1));
     QCOMPARE(bridge.lastRequest().method, QStringLiteral("POST"));
     QCOMPARE(bridge.lastRequest().path, QStringLiteral("/api/"));
-    QCOMPARE(bridge.lastRequest().body, QJsonValue(QJsonObject{{"devicetype", "Lumetta"}, {"username", proposed}}));
-    QCOMPARE(received.size(), assigned ? 1 : 0);
-    if (!assigned)
+    QCOMPARE(bridge.lastRequest().rawBody, QByteArray(R"({"devicetype":"Lumetta"})"));
+    QCOMPARE(received.size(), pressed ? 1 : 0);
+    if (!pressed)
         return;
-    QCOMPARE(received.first() == proposed, !generates);
+    QVERIFY(received.first() != generated);
     QVERIFY(bridge.sim.users().contains(received.first()));
     QVERIFY(bridge.read(RZHue::initWithHueHost(bridge.sim.hostWithPort(), received.first())).hue->authenticated());
 }

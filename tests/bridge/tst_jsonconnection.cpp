@@ -10,11 +10,16 @@
 
 namespace {
 
-// Records every value it is handed.
+// Records every value it is handed, and the HTTP status it came with.
 class RecordingRoot : public RZJSONSerializable {
 public:
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override { received.append(value); }
+    void readFromJSONReply(const std::optional<QJsonValue>& value, int statusCode) override {
+        statuses.append(statusCode);
+        RZJSONSerializable::readFromJSONReply(value, statusCode);
+    }
     QList<std::optional<QJsonValue>> received;
+    QList<int> statuses;
 };
 
 struct Outcome {
@@ -86,6 +91,10 @@ void JSONConnectionTest::bodyReachesRootObject_data() {
     QTest::newRow("array") << 200 << QByteArray(R"([{"success":{}}])")
                            << std::optional<QJsonValue>(QJsonArray{QJsonObject{{"success", QJsonObject()}}});
     QTest::newRow("404 with JSON body") << 404 << QByteArray(R"([1])") << std::optional<QJsonValue>(QJsonArray{1});
+    // Qt files these statuses under protocol and proxy failures; they are answers all the same.
+    QTest::newRow("400 with JSON body") << 400 << QByteArray(R"([2])") << std::optional<QJsonValue>(QJsonArray{2});
+    QTest::newRow("407 with JSON body") << 407 << QByteArray(R"([3])") << std::optional<QJsonValue>(QJsonArray{3});
+    QTest::newRow("418 with JSON body") << 418 << QByteArray(R"([4])") << std::optional<QJsonValue>(QJsonArray{4});
     QTest::newRow("500 with JSON body") << 500 << QByteArray(R"({})") << std::optional<QJsonValue>(QJsonObject());
     QTest::newRow("empty body") << 200 << QByteArray() << std::optional<QJsonValue>();
     QTest::newRow("not JSON") << 200 << QByteArray("<html>") << std::optional<QJsonValue>();
@@ -103,6 +112,7 @@ void JSONConnectionTest::bodyReachesRootObject() {
     QVERIFY(idle());
     QCOMPARE(root->received.size(), 1);
     QCOMPARE(root->received.first(), parsed);
+    QCOMPARE(root->statuses, QList<int>{status});
     QCOMPARE(outcome->calls, 1);
     QVERIFY(!outcome->error);
     QCOMPARE(std::get<std::shared_ptr<RZJSONSerializable>>(outcome->result), root);

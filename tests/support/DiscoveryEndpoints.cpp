@@ -9,5 +9,5 @@ void pointDiscoveryAt(const QString& webURL, quint16 ssdpPort) {
 
 void pointDiscoveryNowhere() {
     // Port 9 is the discard service: closed on a test machine, and harmless if open.
-    pointDiscoveryAt(QStringLiteral("http://127.0.0.1:9/api/nupnp"), 9);
+    pointDiscoveryAt(QStringLiteral("http://127.0.0.1:9/"), 9);
 }

@@ -6,7 +6,7 @@
 LoopbackDiscovery::LoopbackDiscovery() {
     m_directory.listen();
     m_silentSsdpTarget.bind(QHostAddress::LocalHost, 0);
-    qputenv("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/api/nupnp").arg(m_directory.hostWithPort()).toUtf8());
+    qputenv("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/").arg(m_directory.hostWithPort()).toUtf8());
     qputenv("LUMETTA_SSDP_TARGET", QStringLiteral("127.0.0.1:%1").arg(m_silentSsdpTarget.localPort()).toUtf8());
     announce(QString());
 }
@@ -22,6 +22,6 @@ void LoopbackDiscovery::announce(const QString& hostWithPort) {
 int LoopbackDiscovery::webRequestCount() const {
     int count = 0;
     for (const auto& request : m_directory.requests())
-        count += request.path == QLatin1String("/api/nupnp");
+        count += request.path == QLatin1String("/");
     return count;
 }

@@ -8,6 +8,7 @@
 #include "support/IsolatedSettings.h"
 #include "support/LoopbackAddresses.h"
 #include "support/LoopbackDiscovery.h"
+#include "support/WaitOnClock.h"
 #include "windows/ProgressIndicator.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -24,7 +25,7 @@ namespace {
 const QString bridgeName = QStringLiteral("Hue Bridge in the Hall");
 const QString proposedUsername = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString failureText =
-    QStringLiteral("T: Authentication failed, will try to create username\n UnPlug/RePlug your Hue Bridge");
+    QStringLiteral("T: Authentication failed, will try to create username\n UnPlug/RePlug your Hue Bridge\n");
 
 int registrations(const SimBridge& bridge) {
     int count = 0;
@@ -41,6 +42,10 @@ QString withoutTimes(QString log) {
 
 QString attemptLine(const QString& host) {
     return QStringLiteral("T: Attempting to authenticate to %1\n").arg(host);
+}
+
+QString storedUsername() {
+    return UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey);
 }
 
 } // namespace
@@ -60,7 +65,6 @@ private slots:
     void registration();
     void saveStoresHostAndShowsIt();
     void neverAcceptedEndsInFailure();
-    void attemptAnsweringAfterTheEndChangesNothing();
     void noBridge_data();
     void noBridge();
     void cancelStopsAttempts_data();
@@ -89,7 +93,6 @@ void TestPrefsDiscovery::init() {
     UserDefaults::standardUserDefaults().setObject(proposedUsername, LumettaAPIUsernamePrefKey);
     m_bridge = std::make_unique<SimBridge>();
     QVERIFY(m_bridge->listen());
-    m_bridge->setGeneratesUsernames(false);
     m_bridge->setBridgeName(bridgeName);
     m_pvc = RZLumettaPrefsViewController::init();
 }
@@ -141,19 +144,24 @@ void TestPrefsDiscovery::firstRunStartsDiscoveryTwoSecondsLater() {
 
 void TestPrefsDiscovery::registration_data() {
     QTest::addColumn<int>("refusals");
-    QTest::addColumn<bool>("generatesUsernames");
-    QTest::newRow("accepted at the first attempt") << 0 << false;
-    QTest::newRow("one refusal") << 1 << false;
-    QTest::newRow("three refusals, bridge keeps the proposed username") << 3 << false;
-    QTest::newRow("three refusals, bridge names its own username") << 3 << true;
+    QTest::addColumn<bool>("keepsProposed");
+    QTest::addColumn<bool>("slowRefusals");
+    QTest::newRow("accepted at the first attempt") << 0 << false << false;
+    QTest::newRow("one refusal") << 1 << false << false;
+    QTest::newRow("three refusals") << 3 << false << false;
+    QTest::newRow("three refusals, bridge from before 2016") << 3 << true << false;
+    QTest::newRow("earlier attempts answered after the accepted one") << 1 << false << true;
 }
 
 // Each refused attempt sends one registration. The link button is pressed as the read before the
-// last of them arrives, so that registration is accepted and the following read shows it.
+// last of them arrives, so that registration is accepted and the following read shows it. With slow
+// refusals, a read that shows the bridge's own username accepted overtakes an attempt started
+// before it.
 void TestPrefsDiscovery::registration() {
     QFETCH(int, refusals);
-    QFETCH(bool, generatesUsernames);
-    m_bridge->setGeneratesUsernames(generatesUsernames);
+    QFETCH(bool, keepsProposed);
+    QFETCH(bool, slowRefusals);
+    m_bridge->setKeepsProposedUsername(keepsProposed);
     if (refusals == 0)
         m_bridge->addUser(proposedUsername);
     else
@@ -161,19 +169,50 @@ void TestPrefsDiscovery::registration() {
             if (request.method == QLatin1String("GET") && registrations(*m_bridge) == refusals - 1)
                 m_bridge->pressLinkButton();
         });
+    if (slowRefusals) {
+        // The first attempt's refusal takes 1.5 s, so the second attempt still reads under the old
+        // username; that read takes 10 s and comes back long after the third has been accepted.
+        auto refusedReads = std::make_shared<int>(0);
+        connect(m_bridge.get(), &SimBridge::requestReceived, this, [this, refusedReads](const SimRequest& request) {
+            if (request.path != QStringLiteral("/api/") + proposedUsername) {
+                m_bridge->setReplyDelay(0);
+                return;
+            }
+            ++*refusedReads;
+            m_bridge->setReplyDelay(*refusedReads == 1 ? 0 : Clock::milliseconds(*refusedReads == 2 ? 1.5 : 10.0));
+        });
+    }
+    // What is stored the moment the sheet first shows the bridge accepted.
+    QString storedWhenAccepted;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (storedWhenAccepted.isNull() && status().startsWith(QLatin1String("Found Hue at ")))
+            storedWhenAccepted = storedUsername();
+    });
+    watch.start(0);
 
     openSheetOnAnnouncedBridge();
     const QString host = m_bridge->hostWithPort();
-    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Found Hue at %1, named '%2'!").arg(host, bridgeName), 10000);
+    const QString accepted = QStringLiteral("Found Hue at %1, named '%2'!").arg(host, bridgeName);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), accepted, 10000);
+    // Attempts still under way come back; none of them may change what the sheet shows or stores.
+    QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
+    QVERIFY(waitOnClock(2));
+    QCOMPARE(status(), accepted);
 
     QCOMPARE(registrations(*m_bridge), refusals);
-    QString expectedAttempts;
-    for (int i = 0; i < refusals; ++i)
-        expectedAttempts += attemptLine(host) + failureText;
-    expectedAttempts += attemptLine(host) + QStringLiteral("T: Successfully authenticated\n");
     const QString log = withoutTimes(*m_pvc->discoveryLog());
-    QVERIFY2(log.endsWith(expectedAttempts), qPrintable(log));
-    QVERIFY(log.indexOf(QStringLiteral("Received Hue IP from web service: ") + host) < log.indexOf(expectedAttempts));
+    QCOMPARE(log.count(failureText), refusals);
+    QVERIFY2(log.endsWith(QStringLiteral("T: Successfully authenticated\n")), qPrintable(log));
+    if (!slowRefusals) {
+        QString expectedAttempts;
+        for (int i = 0; i < refusals; ++i)
+            expectedAttempts += attemptLine(host) + failureText;
+        expectedAttempts += attemptLine(host) + QStringLiteral("T: Successfully authenticated\n");
+        QVERIFY2(log.endsWith(expectedAttempts), qPrintable(log));
+        QVERIFY(log.indexOf(QStringLiteral("Received Hue IP from web service: ") + host) <
+                log.indexOf(expectedAttempts));
+    }
 
     QVERIFY(m_pvc->discoverySaveButton()->isEnabled());
     QVERIFY(!m_pvc->successCheckmarkImage()->isHidden());
@@ -183,12 +222,13 @@ void TestPrefsDiscovery::registration() {
     QCOMPARE(m_pvc->foundHueHost(), host);
     QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
 
-    // The bridge's own choice is stored at once and written, and the accepted read used it.
-    const QString stored = UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey);
-    QCOMPARE(stored != proposedUsername, generatesUsernames && refusals > 0);
-    QCOMPARE(m_bridge->requests().last().path, QStringLiteral("/api/") + stored);
+    // The bridge's own choice is stored at once and written, and stays once accepted.
+    const QString stored = storedUsername();
+    QCOMPARE(stored, storedWhenAccepted);
+    QCOMPARE(stored != proposedUsername, refusals > 0);
+    QVERIFY(m_bridge->users().contains(stored));
     m_settings->reload();
-    QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey), stored);
+    QCOMPARE(storedUsername(), stored);
 
     m_pvc->viewDiscoveryLogButton()->click();
     QVERIFY(m_pvc->discoveryLogWindow()->isVisible());
@@ -211,10 +251,16 @@ void TestPrefsDiscovery::saveStoresHostAndShowsIt() {
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey), proposedUsername);
 }
 
+// Reads take 1.5 s, so attempts are still under way when the search time ends.
 void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
+    connect(m_bridge.get(), &SimBridge::requestReceived, this, [this](const SimRequest& request) {
+        m_bridge->setReplyDelay(request.method == QLatin1String("GET") ? Clock::milliseconds(1.5) : 0);
+    });
     openSheetOnAnnouncedBridge();
     QTRY_COMPARE(status(), QStringLiteral("Press Button On Hue and Release it!"));
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
+    const int registrationsAtEnd = registrations(*m_bridge);
+    const auto refusalsAtEnd = m_pvc->discoveryLog()->count(QStringLiteral("Authentication failed"));
 
     QVERIFY(!m_pvc->timer()->isValid());
     QVERIFY(!m_pvc->dhd());
@@ -223,30 +269,16 @@ void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
     QVERIFY(!m_pvc->discoverySaveButton()->isEnabled());
     QVERIFY(m_pvc->discoverySheet()->isVisible());
     // About one attempt a second from the first read until the search time is up.
-    QVERIFY2(registrations(*m_bridge) >= 20 && registrations(*m_bridge) <= 30,
-             qPrintable(QString::number(registrations(*m_bridge))));
+    QVERIFY2(registrationsAtEnd >= 20 && registrationsAtEnd <= 30, qPrintable(QString::number(registrationsAtEnd)));
 
+    // The attempts still under way come back refused and change nothing.
     QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
     const auto requestsAtEnd = m_bridge->requests().size();
     QTest::qWait(Clock::milliseconds(3.0));
     QCOMPARE(m_bridge->requests().size(), requestsAtEnd);
-    QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
-}
-
-// With slow replies an attempt is always under way when the search time is up; its answer must
-// neither bring back the press-button text nor send another registration.
-void TestPrefsDiscovery::attemptAnsweringAfterTheEndChangesNothing() {
-    m_bridge->setReplyDelay(Clock::milliseconds(2.5));
-    openSheetOnAnnouncedBridge();
-    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
-
-    QTRY_VERIFY_WITH_TIMEOUT(RZJSONConnection::activeConnections().isEmpty(), Clock::milliseconds(10.0));
+    QCOMPARE(m_pvc->discoveryLog()->count(QStringLiteral("Authentication failed")), refusalsAtEnd);
     QCOMPARE(status(), QStringLiteral("Failed to find Hue"));
-    // Every refusal is logged as it sends its registration; none comes after the end of the search.
-    const QString log = *m_pvc->discoveryLog();
-    const QString afterTheEnd = log.mid(log.lastIndexOf(QStringLiteral("Discovery stopped")));
-    QVERIFY(log.contains(QStringLiteral("Authentication failed")));
-    QVERIFY2(!afterTheEnd.contains(QStringLiteral("Authentication failed")), qPrintable(afterTheEnd));
+    QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
 }
 
 void TestPrefsDiscovery::noBridge_data() {
