@@ -1,8 +1,8 @@
 // The launch sequence and the first run.
 #include "app/RZLumettaAppDelegate.h"
 
-#include "app/SettingsKeys.h"
 #include "bridge/RZHue.h"
+#include "model/SettingsKeys.h"
 #include "platform/Application.h"
 #include "platform/StatusItem.h"
 #include "platform/Timer.h"
@@ -17,7 +17,10 @@ constexpr double newsPollSeconds = 60.0;
 
 RZLumettaAppDelegate::RZLumettaAppDelegate() = default;
 
-RZLumettaAppDelegate::~RZLumettaAppDelegate() = default;
+RZLumettaAppDelegate::~RZLumettaAppDelegate() {
+    if (m_pvc)
+        m_pvc->setDelegate(nullptr);
+}
 
 void RZLumettaAppDelegate::applicationDidFinishLaunching() {
     createStatusItem();
@@ -25,7 +28,7 @@ void RZLumettaAppDelegate::applicationDidFinishLaunching() {
     m_statusItem->setHighlightMode(true);
     m_randomizing = false;
     m_loopmode = false;
-    startNewsPolls();
+    startTimers();
     pingTimerDidFire();
     Application::orderFront(m_window);
     Application::shared().activateIgnoringOtherApps(true);
@@ -41,6 +44,7 @@ void RZLumettaAppDelegate::createStatusItem() {
     m_statusItem->setImage(QStringLiteral("lamps_symbol"));
     m_statusItem->setAlternateImage(QStringLiteral("lamps_symbol-white"));
     m_statusItem->setEnabled(true);
+    // The item belongs to this object and goes with it.
     m_statusItem->setAction([this] { toggleMenu(); });
     m_statusItem->setDoubleAction([this] { toggleMenu(); });
 }
@@ -55,19 +59,13 @@ void RZLumettaAppDelegate::copyBridgeSettingsIntoSuite() {
     suite.synchronize();
 }
 
-void RZLumettaAppDelegate::startNewsPolls() {
+// Both news sources now, then every minute; the run loop alone keeps these timers, and they stop
+// only with this object.
+void RZLumettaAppDelegate::startTimers() {
     timerFireMethod();
     timerfacebook();
-    // The run loop alone keeps these timers; they never stop.
-    QPointer<RZLumettaAppDelegate> self(this);
-    Timer::scheduledTimer(newsPollSeconds, true, RunLoopMode::Common, [self] {
-        if (self)
-            self->timerFireMethod();
-    });
-    Timer::scheduledTimer(newsPollSeconds, true, RunLoopMode::Common, [self] {
-        if (self)
-            self->timerfacebook();
-    });
+    Timer::scheduledTimer(newsPollSeconds, true, RunLoopMode::Common, this, [this] { timerFireMethod(); });
+    Timer::scheduledTimer(newsPollSeconds, true, RunLoopMode::Common, this, [this] { timerfacebook(); });
 }
 
 // Without a stored username and host the bridge still has to be found and paired with; a fresh

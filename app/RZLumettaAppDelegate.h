@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "windows/RZLumettaPrefsDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,7 @@ class Timer;
 
 // The tray application: launch, the status item and its menu, sleep and wake, the preferences.
 // The application makes one from its main interface file and keeps it for the whole run.
-class RZLumettaAppDelegate : public QObject, public ApplicationDelegate {
+class RZLumettaAppDelegate : public QObject, public ApplicationDelegate, public RZLumettaPrefsDelegate {
 public:
     RZLumettaAppDelegate();
     ~RZLumettaAppDelegate() override;
@@ -32,8 +33,9 @@ public:
 
     void pingTimerDidFire();
     void toggleMenu();
-    void timerFireMethod();
-    void timerfacebook();
+    void startTimers() override;
+    void timerFireMethod() override;
+    void timerfacebook() override;
 
     QWidget* window() const { return m_window; }
     void setWindow(QWidget* window) { m_window = window; }
@@ -56,7 +58,6 @@ public:
 private:
     void createStatusItem();
     void copyBridgeSettingsIntoSuite();
-    void startNewsPolls();
     void showPreferencesOnFirstRun();
     void endModesQuietly();
 

@@ -1,9 +1,9 @@
 // Lamps off while the computer sleeps and on again when it wakes, when the option is on.
 #include "app/RZLumettaAppDelegate.h"
 
-#include "app/SettingsKeys.h"
-#include "app/StoredBridge.h"
 #include "bridge/RZHue.h"
+#include "model/BridgeOperation.h"
+#include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
@@ -22,8 +22,9 @@ void switchAllLampsWhenOptionOn(
     void (RZHue::*switchAll)(), const std::function<void()>& then = [] {}) {
     if (!sleepOptionOn())
         return then();
-    storedBridge()->readWithCompletion([switchAll, then](const std::shared_ptr<RZHue>& hue, auto) {
-        if (hue)
+    // The sleep delay waits for `then`, so it runs whatever the read gave.
+    readStoredBridge([switchAll, then](const std::shared_ptr<RZHue>& hue) {
+        if (holdsLamps(hue))
             (hue.get()->*switchAll)();
         then();
     });

@@ -10,8 +10,15 @@
 void RZLumettaAppDelegate::pingTimerDidFire() {
     m_NumberofActiveLights = 0;
     m_statusBarMenu = Menu::create(QStringLiteral("Lumetta"));
+    // A menu can outlive this object while it is still held open.
+    const QPointer<RZLumettaAppDelegate> self(this);
     m_statusBarMenu->addItem(
-        localized("Preferences..."), [this](MenuItem*) { preferences(); }, QStringLiteral("P"));
+        localized("Preferences..."),
+        [self](MenuItem*) {
+            if (self)
+                self->preferences();
+        },
+        QStringLiteral("P"));
     m_statusBarMenu->addItem(
         localized("Quit"), [](MenuItem*) { Application::shared().terminate(); }, QStringLiteral("Q"));
     m_statusItem->setMenu(m_statusBarMenu);

@@ -1,8 +1,8 @@
 // Saves and loads a preset store of 100 presets, each a snapshot of 50 lamps, and prints the
 // time each way (median and best of several runs).
-#include "app/RZLumettaPresetStore.h"
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
+#include "model/RZLumettaPresetStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

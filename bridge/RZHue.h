@@ -89,7 +89,8 @@ public:
     }
     // Asks the bridge (port 30000 of the host) for a touchlink search. The completion runs exactly
     // once: at once when the connection attempt is refused, otherwise later with the bridge's
-    // reply line or "No response after 10 sec".
+    // reply line or "No response after 10 sec". One command runs at a time: a new trigger replaces
+    // one still running, whose completion is dropped, and only the new command's own check ends it.
     void triggerTouchlinkWithCompletion(TouchlinkCompletion completion);
     void socketDidConnectToHost(AsyncSocket* socket, const QString& host, quint16 port) override;
     void socketDidReadData(AsyncSocket* socket, const QByteArray& data, long tag) override;

@@ -88,11 +88,11 @@ void RZHueDiscover::startSSDPDiscovery() {
 
 std::unique_ptr<AsyncUdpSocket> RZHueDiscover::createSocket() {
     auto socket = std::make_unique<AsyncUdpSocket>(this);
-    // The search works as far as it can; none of these failures is worth reporting.
+    // The search works as far as it can; none of these failures is worth reporting. The socket may
+    // broadcast without asking.
     QString ignored;
     socket->bindToPort(0, &ignored);
     socket->beginReceiving(&ignored);
-    socket->enableBroadcast(true, &ignored);
     return socket;
 }
 

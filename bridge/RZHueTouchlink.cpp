@@ -36,8 +36,11 @@ void RZHue::triggerTouchlinkWithCompletion(TouchlinkCompletion completion) {
         return;
     }
     m_touchLightCompletionBlock = std::move(completion);
-    dispatchAfter(overallTimeout, [self = shared_from_this()] {
-        if (!self->m_socket)
+    // The check belongs to this command: a later trigger on the same object has a socket of its own
+    // and its own check.
+    const std::weak_ptr<AsyncSocket> command = m_socket;
+    dispatchAfter(overallTimeout, [self = shared_from_this(), command] {
+        if (!self->m_socket || self->m_socket != command.lock())
             return;
         auto completion = std::move(self->m_touchLightCompletionBlock);
         completion(false, QStringLiteral("No response after 10 sec"));

@@ -1,9 +1,9 @@
 // The keyed-archive reader with the classes of the preset and group files: any input decodes or
 // fails with a reason, and a graph it decoded archives and decodes again.
 #include "FuzzSupport.h"
-#include "app/RZLumettaGroup.h"
-#include "app/RZLumettaPreset.h"
 #include "bridge/RZHue.h"
+#include "model/RZLumettaGroup.h"
+#include "model/RZLumettaPreset.h"
 #include "platform/KeyedArchiver.h"
 
 namespace {

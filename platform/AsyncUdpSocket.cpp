@@ -5,10 +5,6 @@
 #include <QPointer>
 #include <QUdpSocket>
 
-#include <cerrno>
-#include <cstring>
-#include <sys/socket.h>
-
 AsyncUdpSocket::AsyncUdpSocket(AsyncUdpSocketDelegate* delegate)
     : m_delegate(delegate), m_context(std::make_unique<QObject>()), m_udp(new QUdpSocket) {
     QObject::connect(m_udp, &QUdpSocket::readyRead, m_context.get(), [this] { deliverPendingDatagrams(); });
@@ -41,19 +37,6 @@ bool AsyncUdpSocket::beginReceiving(QString* error) {
     QMetaObject::invokeMethod(
         m_context.get(), [this] { deliverPendingDatagrams(); }, Qt::QueuedConnection);
     return true;
-}
-
-bool AsyncUdpSocket::enableBroadcast(bool enabled, QString* error) {
-    const qintptr descriptor = m_udp->socketDescriptor();
-    if (descriptor < 0) {
-        *error = QStringLiteral("Cannot enable broadcast: the socket is not bound");
-        return false;
-    }
-    const int value = enabled ? 1 : 0;
-    if (::setsockopt(int(descriptor), SOL_SOCKET, SO_BROADCAST, &value, sizeof value) == 0)
-        return true;
-    *error = QStringLiteral("Cannot enable broadcast: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-    return false;
 }
 
 void AsyncUdpSocket::sendData(const QByteArray& data, const QString& host, quint16 port, long) {

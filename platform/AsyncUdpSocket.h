@@ -18,9 +18,10 @@ public:
                                          quint16 senderPort) = 0;
 };
 
-// A UDP socket with bind / receive / broadcast / send / close. The delegate is not
-// owned and must outlive the socket. Operations that can fail return false and fill
-// `error`; after `close` no callback arrives.
+// A UDP socket with bind / receive / send / close. It may send broadcasts from the start
+// (Qt enables that on every UDP socket). The delegate is not owned and must outlive the
+// socket. Operations that can fail return false and fill `error`; after `close` no
+// callback arrives.
 class AsyncUdpSocket {
 public:
     explicit AsyncUdpSocket(AsyncUdpSocketDelegate* delegate);
@@ -32,7 +33,6 @@ public:
     bool bindToPort(quint16 port, QString* error);
     quint16 localPort() const;
     bool beginReceiving(QString* error);
-    bool enableBroadcast(bool enabled, QString* error);
     // Sends from the bound port; a host name is looked up first. Sends have no time-out.
     void sendData(const QByteArray& data, const QString& host, quint16 port, long tag);
     void close();

@@ -32,10 +32,12 @@ int& openMenus() {
 
 } // namespace
 
-std::shared_ptr<Timer> Timer::scheduledTimer(double seconds, bool repeats, RunLoopMode mode,
+std::shared_ptr<Timer> Timer::scheduledTimer(double seconds, bool repeats, RunLoopMode mode, const QObject* context,
                                              std::function<void()> fire) {
     std::shared_ptr<Timer> timer(new Timer(seconds, repeats, mode, std::move(fire)));
     scheduledTimers().push_back(timer);
+    if (context)
+        connect(context, &QObject::destroyed, timer.get(), [raw = timer.get()] { raw->invalidate(); });
     timer->m_timer.start();
     return timer;
 }
@@ -89,8 +91,12 @@ void Timer::fireTicksHeldByMenu() {
     }
 }
 
+void dispatchAfter(double seconds, const QObject* context, std::function<void()> block) {
+    QTimer::singleShot(Clock::milliseconds(seconds), Qt::PreciseTimer, context, std::move(block));
+}
+
 void dispatchAfter(double seconds, std::function<void()> block) {
-    QTimer::singleShot(Clock::milliseconds(seconds), Qt::PreciseTimer, QCoreApplication::instance(), std::move(block));
+    dispatchAfter(seconds, QCoreApplication::instance(), std::move(block));
 }
 
 namespace Clock {

@@ -12,11 +12,13 @@
 enum class RunLoopMode { Default, Common };
 
 // A scheduled timer. The run loop keeps it alive while it is valid, so a caller
-// may drop its reference and the timer still fires; invalidate() ends it.
+// may drop its reference and the timer still fires; invalidate() ends it, and so
+// does the end of its context object: a window's or controller's timer never
+// fires into an owner that is gone. A null context leaves the timer to the run loop.
 class Timer : public QObject, public std::enable_shared_from_this<Timer> {
     Q_OBJECT
 public:
-    static std::shared_ptr<Timer> scheduledTimer(double seconds, bool repeats, RunLoopMode mode,
+    static std::shared_ptr<Timer> scheduledTimer(double seconds, bool repeats, RunLoopMode mode, const QObject* context,
                                                  std::function<void()> fire);
     ~Timer() override;
 
@@ -42,7 +44,10 @@ private:
     friend void menuTrackingEnded();
 };
 
-// Runs block once after `seconds` on the GUI thread; menus never hold it back.
+// Runs block once after `seconds` on the GUI thread, unless `context` is gone by
+// then; menus never hold it back.
+void dispatchAfter(double seconds, const QObject* context, std::function<void()> block);
+// For model objects, which keep themselves alive through what the block captures.
 void dispatchAfter(double seconds, std::function<void()> block);
 
 // The layer's clock. Tests speed every wait up (timers, delayed blocks, socket

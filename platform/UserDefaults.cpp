@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/LeadingInteger.h"
 #include "platform/Log.h"
 #include "platform/PrivateFile.h"
 #include "platform/PropertyList.h"
@@ -28,10 +29,7 @@ bool textCountsAsTrue(const QString& text) {
     const QChar first = trimmed.front().toUpper();
     if (first == u'Y' || first == u'T')
         return true;
-    qsizetype end = (first == u'+' || first == u'-') ? 1 : 0;
-    while (end < trimmed.size() && trimmed.at(end).isDigit())
-        ++end;
-    return trimmed.left(end).toLongLong() != 0;
+    return leadingInteger(trimmed) != 0;
 }
 
 } // namespace

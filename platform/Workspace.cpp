@@ -5,7 +5,6 @@
 #include "platform/Timer.h"
 
 #include <QDBusConnection>
-#include <QPointer>
 
 namespace {
 // logind allows 5 seconds by default; switching lamps off takes far less.
@@ -61,11 +60,8 @@ void Workspace::prepareForSleep(bool sleeping) {
         // Whatever the handlers start, the machine goes to sleep in the end.
         if (m_sleepDelayLimit)
             m_sleepDelayLimit->invalidate();
-        QPointer<Workspace> self(this);
-        m_sleepDelayLimit = Timer::scheduledTimer(sleepDelayLimitSeconds, false, RunLoopMode::Common, [self] {
-            if (self)
-                self->releaseSleepDelay();
-        });
+        m_sleepDelayLimit = Timer::scheduledTimer(sleepDelayLimitSeconds, false, RunLoopMode::Common, this,
+                                                  [this] { releaseSleepDelay(); });
         emit willSleep();
     } else {
         endSleepDelayRound();

@@ -99,26 +99,38 @@ void SimBridge::acceptConnections() {
 }
 
 void SimBridge::readFrom(QTcpSocket* socket) {
-    QByteArray& buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    for (;;) {
-        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return;
-        const ParsedHead head = parseHead(buffer.left(headEnd));
-        const qsizetype bodyStart = headEnd + 4;
-        if (buffer.size() - bodyStart < head.contentLength)
-            return;
-        SimRequest request{head.method, head.path, buffer.mid(bodyStart, head.contentLength), QJsonValue()};
-        buffer.remove(0, bodyStart + head.contentLength);
-        const QJsonDocument parsed = QJsonDocument::fromJson(request.rawBody);
-        request.body = parsed.isObject()  ? QJsonValue(parsed.object())
-                       : parsed.isArray() ? QJsonValue(parsed.array())
-                                          : QJsonValue(QJsonValue::Undefined);
-        m_requests.append(request);
-        emit requestReceived(request);
-        handle(socket, request);
+    const auto buffer = m_buffers.find(socket);
+    if (buffer == m_buffers.end())
+        return;
+    buffer.value() += socket->readAll();
+    // Handling a request may close the connection, whose disconnected handler drops the buffer at
+    // once, so each request is taken from the buffer as it stands then.
+    while (std::optional<SimRequest> request = takeRequest(socket)) {
+        m_requests.append(*request);
+        emit requestReceived(*request);
+        handle(socket, *request);
     }
+}
+
+std::optional<SimRequest> SimBridge::takeRequest(QTcpSocket* socket) {
+    const auto found = m_buffers.find(socket);
+    if (found == m_buffers.end())
+        return std::nullopt;
+    QByteArray& buffer = found.value();
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    const ParsedHead head = parseHead(buffer.left(headEnd));
+    const qsizetype bodyStart = headEnd + 4;
+    if (buffer.size() - bodyStart < head.contentLength)
+        return std::nullopt;
+    SimRequest request{head.method, head.path, buffer.mid(bodyStart, head.contentLength), QJsonValue()};
+    buffer.remove(0, bodyStart + head.contentLength);
+    const QJsonDocument parsed = QJsonDocument::fromJson(request.rawBody);
+    request.body = parsed.isObject()  ? QJsonValue(parsed.object())
+                   : parsed.isArray() ? QJsonValue(parsed.array())
+                                      : QJsonValue(QJsonValue::Undefined);
+    return request;
 }
 
 void SimBridge::handle(QTcpSocket* socket, const SimRequest& request) {

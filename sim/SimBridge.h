@@ -99,6 +99,7 @@ private:
 
     void acceptConnections();
     void readFrom(QTcpSocket* socket);
+    std::optional<SimRequest> takeRequest(QTcpSocket* socket);
     void handle(QTcpSocket* socket, const SimRequest& request);
     void send(QTcpSocket* socket, const Reply& reply);
     Reply route(const SimRequest& request);

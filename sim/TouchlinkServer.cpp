@@ -14,12 +14,16 @@ TouchlinkServer::TouchlinkServer(QObject* parent) : QObject(parent) {
     connect(&m_server, &QTcpServer::newConnection, this, &TouchlinkServer::onNewConnection);
 }
 
-bool TouchlinkServer::listen(quint16 port) {
-    return m_server.listen(QHostAddress::LocalHost, port);
+bool TouchlinkServer::listen(const QHostAddress& address, quint16 port) {
+    return address.isLoopback() && m_server.listen(address, port);
 }
 
 quint16 TouchlinkServer::port() const {
     return m_server.serverPort();
+}
+
+QHostAddress TouchlinkServer::address() const {
+    return m_server.serverAddress();
 }
 
 void TouchlinkServer::setReplyLines(const QList<QByteArray>& lines) {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
 
-// The bridge's touchlink line interface on 127.0.0.1: every full line a client sends
-// is recorded, and each one is answered with the configured lines (or none), after
-// which the server may close the connection.
+// The bridge's touchlink line interface on a loopback address: every full line a client
+// sends is recorded, and each one is answered with the configured lines (or none), after
+// which the server may close the connection. Bridges listen on one fixed port, so tests
+// give each server an address of its own in 127.0.0.0/8 rather than share 127.0.0.1.
 class TouchlinkServer : public QObject {
     Q_OBJECT
 public:
@@ -17,8 +19,9 @@ public:
 
     explicit TouchlinkServer(QObject* parent = nullptr);
 
-    bool listen(quint16 port = defaultPort);
+    bool listen(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost), quint16 port = defaultPort);
     quint16 port() const;
+    QHostAddress address() const;
 
     // Lines sent, in order, in answer to each command line; an empty list never answers.
     void setReplyLines(const QList<QByteArray>& lines);

@@ -46,9 +46,11 @@ int main(int argc, char** argv) {
         QStringLiteral("Accept and keep a username the client proposes, as bridges before 2016 did."));
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("A username the bridge already knows."),
                                         QStringLiteral("NAME"));
-    const QCommandLineOption touchlinkPortOption(QStringLiteral("touchlink-port"),
-                                                 QStringLiteral("TCP port of the touchlink line interface."),
-                                                 QStringLiteral("N"), QString::number(TouchlinkServer::defaultPort));
+    const QCommandLineOption touchlinkPortOption(
+        QStringLiteral("touchlink-port"),
+        QStringLiteral("Also serve the touchlink line interface on this TCP port (bridges use %1).")
+            .arg(TouchlinkServer::defaultPort),
+        QStringLiteral("N"));
     const QCommandLineOption ssdpPortOption(QStringLiteral("ssdp-port"),
                                             QStringLiteral("UDP port that answers SSDP searches; 0 picks a free one."),
                                             QStringLiteral("N"), QStringLiteral("0"));
@@ -72,15 +74,18 @@ int main(int argc, char** argv) {
     }
     QTextStream(stdout) << "Simulated bridge at " << bridge.hostWithPort() << Qt::endl;
 
-    // Touchlink and SSDP are extras: the bridge stays useful when their ports are taken.
+    // Touchlink and SSDP are extras: the bridge stays useful when their ports are taken. Touchlink's
+    // port is fixed on a bridge, so it is opened only when asked for.
     TouchlinkServer touchlink;
     QObject::connect(&touchlink, &TouchlinkServer::commandReceived,
                      [](const QByteArray& line) { QTextStream(stdout) << "TOUCHLINK " << line.trimmed() << Qt::endl; });
-    if (touchlink.listen(static_cast<quint16>(parser.value(touchlinkPortOption).toUInt())))
-        QTextStream(stdout) << "Touchlink at 127.0.0.1:" << touchlink.port() << Qt::endl;
-    else
-        QTextStream(stderr) << "cannot listen for touchlink on 127.0.0.1:" << parser.value(touchlinkPortOption)
-                            << Qt::endl;
+    if (parser.isSet(touchlinkPortOption)) {
+        const auto touchlinkPort = static_cast<quint16>(parser.value(touchlinkPortOption).toUInt());
+        if (touchlink.listen(QHostAddress(QHostAddress::LocalHost), touchlinkPort))
+            QTextStream(stdout) << "Touchlink at 127.0.0.1:" << touchlink.port() << Qt::endl;
+        else
+            QTextStream(stderr) << "cannot listen for touchlink on 127.0.0.1:" << touchlinkPort << Qt::endl;
+    }
 
     SsdpResponder ssdp;
     ssdp.setLocation(QStringLiteral("http://%1/description.xml").arg(bridge.hostWithPort()));

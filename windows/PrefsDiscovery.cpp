@@ -1,14 +1,16 @@
 // The discovery sheet: searching, the end of the search time, Save, Cancel and the log window.
 #include "windows/RZLumettaPrefsViewController.h"
 
-#include "app/SettingsKeys.h"
+#include "model/SettingsKeys.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
+#include "windows/PrefsDiscoveryDelegate.h"
 #include "windows/ProgressIndicator.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -17,12 +19,12 @@ constexpr int discoverySeconds = 30;
 
 void RZLumettaPrefsViewController::startDiscovery(QObject*) {
     view();
-    m_dhd = RZHueDiscover::initWithDelegate(shared_from_this());
-    auto self = shared_from_this();
+    m_dhd = RZHueDiscover::initWithDelegate(std::make_shared<PrefsDiscoveryDelegate>(this));
+    const QPointer<RZLumettaPrefsViewController> self(this);
     std::weak_ptr<RZHueDiscover> run = m_dhd;
     m_dhd->discoverForDuration(discoverySeconds, [self, run](std::shared_ptr<QString> log) {
         // A run that was cancelled and replaced by a newer one must not end the newer one.
-        if (self->m_dhd && self->m_dhd != run.lock())
+        if (!self || (self->m_dhd && self->m_dhd != run.lock()))
             return;
         self->m_discoveryLog = std::move(log);
         self->discoveryTimeHasElapsed();

@@ -2,15 +2,16 @@
 // bridge accepts the stored username, the user cancels or the search time is up.
 #include "windows/RZLumettaPrefsViewController.h"
 
-#include "app/SettingsKeys.h"
 #include "bridge/DiscoveryLogTime.h"
 #include "bridge/RZHue.h"
+#include "model/SettingsKeys.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "windows/ProgressIndicator.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -38,9 +39,10 @@ void RZLumettaPrefsViewController::foundHueAt(const QString& host, const std::sh
     m_discoverySaveButton->setEnabled(false);
     m_discoveryStatusLabel->setText(QStringLiteral("Hue Found! Authenticating..."));
 
-    auto self = shared_from_this();
+    const QPointer<RZLumettaPrefsViewController> self(this);
     RZHue::initWithHueHost(host, storedUsername())->readWithCompletion([self, host](auto, auto) {
-        self->startRegistrationRetries(host);
+        if (self)
+            self->startRegistrationRetries(host);
     });
 }
 
@@ -50,8 +52,7 @@ void RZLumettaPrefsViewController::startRegistrationRetries(const QString& host)
     if (!m_discoverySheet->isVisible())
         return;
     m_registrationRound = std::make_shared<RegistrationRound>();
-    auto self = shared_from_this();
-    m_timer = Timer::scheduledTimer(1.0, true, RunLoopMode::Default, [self, host] { self->createUsernameAt(host); });
+    m_timer = Timer::scheduledTimer(1.0, true, RunLoopMode::Default, this, [this, host] { createUsernameAt(host); });
 }
 
 void RZLumettaPrefsViewController::stopRegistrationRetries() {
@@ -63,12 +64,12 @@ void RZLumettaPrefsViewController::stopRegistrationRetries() {
 void RZLumettaPrefsViewController::createUsernameAt(const QString& host) {
     appendToLog(QStringLiteral("%1: Attempting to authenticate to %2\n").arg(discoveryLogTime(), host));
     auto attempt = RZHue::initWithHueHost(host, storedUsername());
-    auto self = shared_from_this();
+    const QPointer<RZLumettaPrefsViewController> self(this);
     auto round = m_registrationRound;
     attempt->readWithCompletion([self, attempt, round](const std::shared_ptr<RZHue>& read, auto) {
         // Attempts do not wait for each other; once the retries have ended (one was accepted, the
         // search time is up, the user cancelled), the slower ones are moot.
-        if (round->ended)
+        if (!self || round->ended)
             return;
         if (read && read->authenticated()) {
             round->accepted = true;

@@ -2,14 +2,13 @@
 // live in PrefsDiscovery.cpp and PrefsRegistration.cpp.
 #include "windows/RZLumettaPrefsViewController.h"
 
-#include "app/SettingsKeys.h"
+#include "model/SettingsKeys.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -27,12 +26,7 @@ std::shared_ptr<RZLumettaPrefsViewController> RZLumettaPrefsViewController::init
     return std::shared_ptr<RZLumettaPrefsViewController>(new RZLumettaPrefsViewController());
 }
 
-RZLumettaPrefsViewController::~RZLumettaPrefsViewController() {
-    // A pending discovery wait can keep the controller until the application object is gone, when
-    // widgets can no longer be deleted; the process is ending then anyway.
-    if (QCoreApplication::closingDown())
-        (void)m_window.release();
-}
+RZLumettaPrefsViewController::~RZLumettaPrefsViewController() = default;
 
 QWidget* RZLumettaPrefsViewController::view() {
     if (!m_view)
@@ -48,8 +42,7 @@ void RZLumettaPrefsViewController::loadView() {
 
     if (m_firstRun) {
         m_firstRun = false;
-        auto self = shared_from_this();
-        dispatchAfter(firstRunDiscoveryDelay, [self] { self->startDiscovery(self.get()); });
+        dispatchAfter(firstRunDiscoveryDelay, this, [this] { startDiscovery(this); });
     }
 
     const QVariant host = UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey);

@@ -18,14 +18,15 @@ class QPushButton;
 class QTableView;
 class QWidget;
 class RZHue;
+class RZLumettaPrefsDelegate;
 class StatusItem;
 class Timer;
 
 // The preferences: one controller for the whole run, its window and sheets loaded from the
-// interface file of the same name the first time its view is asked for.
-class RZLumettaPrefsViewController : public QObject,
-                                     public RZHueDiscoverDelegate,
-                                     public std::enable_shared_from_this<RZLumettaPrefsViewController> {
+// interface file of the same name the first time its view is asked for. Its deferred work (the
+// first-run wait, the registration retries, bridge replies, the discovery run) is tied to it and
+// does nothing once it is gone, so it ends with whoever holds it.
+class RZLumettaPrefsViewController : public QObject, public RZHueDiscoverDelegate {
     Q_OBJECT
 public:
     static std::shared_ptr<RZLumettaPrefsViewController> init();
@@ -39,8 +40,9 @@ public:
     void setFirstRun(bool firstRun) { m_firstRun = firstRun; }
     StatusItem* statusItem() const { return m_statusItem; }
     void setStatusItem(StatusItem* statusItem) { m_statusItem = statusItem; }
-    QObject* delegate() const { return m_delegate; }
-    void setDelegate(QObject* delegate) { m_delegate = delegate; }
+    // Not owned; its owner clears it before it goes.
+    RZLumettaPrefsDelegate* delegate() const { return m_delegate; }
+    void setDelegate(RZLumettaPrefsDelegate* delegate) { m_delegate = delegate; }
 
     QWidget* window() const { return m_window.get(); }
     QDialog* discoverySheet() const { return m_discoverySheet; }
@@ -113,7 +115,7 @@ private:
 
     bool m_firstRun = false;
     StatusItem* m_statusItem = nullptr;
-    QObject* m_delegate = nullptr;
+    RZLumettaPrefsDelegate* m_delegate = nullptr;
 
     std::unique_ptr<QWidget> m_window;
     QWidget* m_view = nullptr;

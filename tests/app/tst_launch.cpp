@@ -1,7 +1,8 @@
 // Launch of the tray application: the copy into the second domain, the first-run test with its
 // new username, the preferences and the discovery that follows.
 #include "app/RZLumettaAppDelegate.h"
-#include "app/SettingsKeys.h"
+#include "bridge/RZJSONConnection.h"
+#include "model/SettingsKeys.h"
 #include "platform/BinaryPlist.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
@@ -9,10 +10,12 @@
 #include "platform/UserDefaults.h"
 #include "support/IsolatedSettings.h"
 #include "support/LoopbackDiscovery.h"
+#include "support/WaitOnClock.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QtTest>
@@ -33,6 +36,7 @@ private slots:
     void firstRunTest_data();
     void firstRunTest();
     void firstRunDiscoversOnceTwoSecondsLater();
+    void preferencesGoWithTheDelegateMidDiscovery();
     void preferencesShowTheControllerMadeAtLaunch();
     void menuOffersPreferencesAndQuit();
     void unreadableSettingsFileKeptAside_data();
@@ -47,19 +51,23 @@ private:
 
 void TestLaunch::initTestCase() {
     Clock::setSpeedFactor(10);
-    m_discovery = std::make_unique<LoopbackDiscovery>();
 }
 
+// Each test has a discovery service of its own, so that no request of an earlier test's run is
+// counted by a later one.
 void TestLaunch::init() {
+    m_discovery = std::make_unique<LoopbackDiscovery>();
     m_settings = std::make_unique<IsolatedSettings>();
     m_delegate = std::make_unique<RZLumettaAppDelegate>();
 }
 
 void TestLaunch::cleanup() {
-    if (m_delegate->pvc() && m_delegate->pvc()->isViewLoaded())
+    if (m_delegate && m_delegate->pvc() && m_delegate->pvc()->isViewLoaded())
         m_delegate->pvc()->cancelDiscovery();
     m_delegate.reset();
+    QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
     m_settings.reset();
+    m_discovery.reset();
 }
 
 void TestLaunch::firstRunTest_data() {
@@ -104,19 +112,34 @@ void TestLaunch::firstRunTest() {
 }
 
 void TestLaunch::firstRunDiscoversOnceTwoSecondsLater() {
-    const int webRequestsBefore = m_discovery->webRequestCount();
     m_delegate->applicationDidFinishLaunching();
     auto pvc = m_delegate->pvc();
     QVERIFY(!pvc->discoverySheet()->isVisible());
 
     QTRY_VERIFY(pvc->discoverySheet()->isVisible());
     QCOMPARE(pvc->discoveryStatusLabel()->text(), QStringLiteral("Searching for Hue..."));
-    QTRY_COMPARE(m_discovery->webRequestCount(), webRequestsBefore + 1);
+    QTRY_COMPARE(m_discovery->webRequestCount(), 1);
 
     // Opening the window again starts nothing.
     m_delegate->preferences();
-    QTest::qWait(Clock::milliseconds(3.0));
-    QCOMPARE(m_discovery->webRequestCount(), webRequestsBefore + 1);
+    QVERIFY(waitOnClock(3.0));
+    QCOMPARE(m_discovery->webRequestCount(), 1);
+}
+
+// Nothing the preferences started keeps them, or their window, once their owner is gone.
+void TestLaunch::preferencesGoWithTheDelegateMidDiscovery() {
+    m_discovery->announce(QStringLiteral("127.0.0.1:9"));
+    m_delegate->applicationDidFinishLaunching();
+    QTRY_VERIFY(m_delegate->pvc()->discoverySheet()->isVisible());
+    const std::weak_ptr<RZLumettaPrefsViewController> pvc = m_delegate->pvc();
+    const QPointer<QWidget> window = m_delegate->pvc()->window();
+    // Found, refused, and retrying once a second.
+    QTRY_VERIFY(m_delegate->pvc()->discoveryLog()->contains(QStringLiteral("Attempting to authenticate")));
+
+    m_delegate.reset();
+    QVERIFY(pvc.expired());
+    QVERIFY(!window);
+    QVERIFY(waitOnClock(32)); // the discovery run and its registration retries end without them
 }
 
 void TestLaunch::preferencesShowTheControllerMadeAtLaunch() {

@@ -1,8 +1,8 @@
 // Lamps off at sleep and on at wake, only while the sleep option reads as the text "1"; while it
 // is on, logind's delay lock holds the sleep back until the switch-off writes are out.
 #include "app/RZLumettaAppDelegate.h"
-#include "app/SettingsKeys.h"
 #include "bridge/RZJSONConnection.h"
+#include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "sim/SimBridge.h"

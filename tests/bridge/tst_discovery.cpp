@@ -5,6 +5,7 @@
 #include "sim/SimBridge.h"
 #include "sim/SsdpResponder.h"
 #include "support/DiscoveryEndpoints.h"
+#include "support/LoopbackAddresses.h"
 #include "support/WaitOnClock.h"
 
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -73,12 +73,6 @@ QStringList sorted(QStringList lines) {
     return lines;
 }
 
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
-
 QJsonObject webEntry(const QString& address) {
     return {{"id", "001788fffe0a1b2c"}, {"internalipaddress", address}, {"macaddress", "00:17:88:0a:1b:2c"}};
 }
@@ -97,7 +91,8 @@ class TestDiscovery : public QObject {
 private slots:
     void initTestCase() {
         pointDiscoveryNowhere();
-        Clock::setSpeedFactor(50);
+        // A run lasts 2 s: room for three verifications on a loaded machine under the sanitizers.
+        Clock::setSpeedFactor(15);
     }
 
     void webRecord_data() {
@@ -255,7 +250,7 @@ private slots:
         QVERIFY(bridge.listen());
         SsdpResponder responder;
         QVERIFY(responder.listen());
-        const QString closed = QString::number(closedPort());
+        const QString closed = QString::number(refusedLoopbackPort());
         const auto fill = [&](QString text) {
             return text.replace("{bridge}", bridge.hostWithPort()).replace("{closed}", closed);
         };

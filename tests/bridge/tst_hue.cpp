@@ -2,7 +2,7 @@
 #include "bridge/RZHueLight.h"
 #include "bridge/RZSchedule.h"
 #include "support/BridgeFixture.h"
-#include "support/WaitUntil.h"
+#include "support/LoopbackAddresses.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -174,8 +174,8 @@ void HueTest::badReadReplies_data() {
         << sim << int(SimFault::CloseMidReply) << QByteArray() << true << false << QStringList();
     QTest::newRow("connection closed at once")
         << sim << int(SimFault::CloseAtOnce) << QByteArray() << true << false << QStringList();
-    QTest::newRow("host does not resolve")
-        << "bridge.invalid" << none << QByteArray() << true << false << QStringList();
+    QTest::newRow("nobody listens at the host")
+        << refusedLoopbackHost() << none << QByteArray() << true << false << QStringList();
     QTest::newRow("host that is no host")
         << "127.0.0.1/evil?" << none << QByteArray() << true << false << QStringList();
     QTest::newRow("absent host") << QString("(absent)") << none << QByteArray() << true << false << QStringList();
@@ -346,7 +346,7 @@ void HueTest::registrationAfterAutomaticLinkPress() {
     hue->registerUsername([&](QString username) { received << username; });
     QVERIFY(bridge.waitForRequests(1));
     QVERIFY(received.isEmpty());
-    QVERIFY(waitUntil([&] { return bridge.sim.linkButtonPressed(); }));
+    QVERIFY(QTest::qWaitFor([&] { return bridge.sim.linkButtonPressed(); }));
     hue->registerUsername([&](QString username) { received << username; });
     QVERIFY(bridge.waitForRequests(2));
     QCOMPARE(received.size(), 1);

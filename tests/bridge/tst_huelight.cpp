@@ -1,7 +1,6 @@
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
 #include "support/BridgeFixture.h"
-#include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "bridge/RZJSONConnection.h"
 #include "platform/Timer.h"
 #include "sim/SimBridge.h"
-#include "support/WaitUntil.h"
+#include "support/LoopbackAddresses.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -48,7 +48,7 @@ void startAndForget(const URLRequest& request, std::shared_ptr<RZJSONSerializabl
 }
 
 bool idle() {
-    return waitUntil([] { return RZJSONConnection::activeConnections().isEmpty(); });
+    return QTest::qWaitFor([] { return RZJSONConnection::activeConnections().isEmpty(); });
 }
 
 } // namespace
@@ -152,7 +152,7 @@ void JSONConnectionTest::completionStartingAnotherRequest() {
     });
     first->start();
     first.reset();
-    QVERIFY(waitUntil([&] { return second->calls == 1; }));
+    QVERIFY(QTest::qWaitFor([&] { return second->calls == 1; }));
     QCOMPARE(activeDuringFirst, 2);
     QVERIFY(idle());
     QCOMPARE(sim->requests().size(), 2);
@@ -165,7 +165,7 @@ void JSONConnectionTest::transportFailures_data() {
     QTest::newRow("closed mid-body") << QString() << int(SimFault::CloseMidReply);
     QTest::newRow("closed without reply") << QString() << int(SimFault::CloseAtOnce);
     QTest::newRow("no answer until the transport gives up") << QString() << int(SimFault::Drop);
-    QTest::newRow("host does not resolve") << "http://bridge.invalid/api/x" << int(SimFault::None);
+    QTest::newRow("connection refused") << "http://" + refusedLoopbackHost() + "/api/x" << int(SimFault::None);
     QTest::newRow("invalid URL") << QString("not a url") << int(SimFault::None);
 }
 

@@ -1,6 +1,7 @@
 #include "bridge/RZHue.h"
 #include "platform/Timer.h"
 #include "sim/TouchlinkServer.h"
+#include "support/LoopbackAddresses.h"
 #include "support/WaitOnClock.h"
 
 #include <QElapsedTimer>
@@ -19,18 +20,26 @@ struct Outcome {
     qint64 atMilliseconds = -1;
 };
 
-// Starts touchlink on a fresh bridge object and records every completion call.
-std::shared_ptr<Outcome> triggerTouchlink(const QString& host) {
+// The host of this program's bridge, whose touchlink server listens on the fixed port.
+QString bridgeHost() {
+    return ownLoopbackAddress().toString();
+}
+
+// Starts touchlink on `hue` and records every completion call.
+std::shared_ptr<Outcome> triggerTouchlink(const std::shared_ptr<RZHue>& hue) {
     auto outcome = std::make_shared<Outcome>();
     outcome->sinceStart.start();
-    RZHue::initWithHueHost(host, "0123456789ABCDEF0123456789ABCDEF")
-        ->triggerTouchlinkWithCompletion([outcome](bool success, QString text) {
-            ++outcome->calls;
-            outcome->success = success;
-            outcome->text = text;
-            outcome->atMilliseconds = outcome->sinceStart.elapsed();
-        });
+    hue->triggerTouchlinkWithCompletion([outcome](bool success, QString text) {
+        ++outcome->calls;
+        outcome->success = success;
+        outcome->text = text;
+        outcome->atMilliseconds = outcome->sinceStart.elapsed();
+    });
     return outcome;
+}
+
+std::shared_ptr<Outcome> triggerTouchlink(const QString& host) {
+    return triggerTouchlink(RZHue::initWithHueHost(host, "0123456789ABCDEF0123456789ABCDEF"));
 }
 
 } // namespace
@@ -51,20 +60,20 @@ private slots:
         const QByteArray success = "[Link,Touchlink,success,NwkAddr=0x5a1e]\n";
         const QByteArray failure = "[Link,Touchlink,failed,no lamp]\n";
         const QByteArray both = "[Link,Touchlink,failed] [Link,Touchlink,success]\n";
+        const QString host = bridgeHost();
         QTest::newRow("success with further text")
-            << "127.0.0.1" << true << QList{success} << false << true << QString(success);
-        QTest::newRow("echo, then failure") << "127.0.0.1" << true << QList<QByteArray>{"[Link,Touchlink]\n", failure}
-                                            << false << false << QString(failure);
-        QTest::newRow("both markers count as success")
-            << "127.0.0.1" << true << QList{both} << false << true << QString(both);
+            << host << true << QList{success} << false << true << QString(success);
+        QTest::newRow("echo, then failure")
+            << host << true << QList<QByteArray>{"[Link,Touchlink]\n", failure} << false << false << QString(failure);
+        QTest::newRow("both markers count as success") << host << true << QList{both} << false << true << QString(both);
         QTest::newRow("line that is not UTF-8 is skipped")
-            << "127.0.0.1" << true << QList<QByteArray>{"\xff\xfe\n", success} << false << true << QString(success);
+            << host << true << QList<QByteArray>{"\xff\xfe\n", success} << false << true << QString(success);
         QTest::newRow("host with the REST port")
-            << "127.0.0.1:8080" << true << QList{success} << false << true << QString(success);
-        QTest::newRow("no listener") << "127.0.0.1" << false << QList<QByteArray>{} << false << false << noResponse;
+            << host + ":8080" << true << QList{success} << false << true << QString(success);
+        QTest::newRow("no listener") << host << false << QList<QByteArray>{} << false << false << noResponse;
         QTest::newRow("only other lines")
-            << "127.0.0.1" << true << QList<QByteArray>{"[Link,Touchlink]\n"} << false << false << noResponse;
-        QTest::newRow("bridge closes") << "127.0.0.1" << true << QList<QByteArray>{} << true << false << noResponse;
+            << host << true << QList<QByteArray>{"[Link,Touchlink]\n"} << false << false << noResponse;
+        QTest::newRow("bridge closes") << host << true << QList<QByteArray>{} << true << false << noResponse;
     }
     void outcomes() {
         QFETCH(QString, host);
@@ -76,7 +85,7 @@ private slots:
 
         TouchlinkServer bridge;
         if (listening)
-            QVERIFY(bridge.listen());
+            QVERIFY(bridge.listen(ownLoopbackAddress()));
         bridge.setReplyLines(replies);
         bridge.setClosesAfterCommand(closes);
         const auto outcome = triggerTouchlink(host);
@@ -97,9 +106,9 @@ private slots:
 
     void silentBridgeIsLeftAfterFiveSecondsAndReportedAtTen() {
         TouchlinkServer bridge;
-        QVERIFY(bridge.listen());
+        QVERIFY(bridge.listen(ownLoopbackAddress()));
         bridge.setReplyLines({});
-        const auto outcome = triggerTouchlink("127.0.0.1");
+        const auto outcome = triggerTouchlink(bridgeHost());
         qint64 droppedAt = -1;
         connect(&bridge, &TouchlinkServer::clientDisconnected, this,
                 [&droppedAt, outcome] { droppedAt = outcome->sinceStart.elapsed(); });
@@ -109,6 +118,25 @@ private slots:
         QVERIFY(droppedAt < outcome->atMilliseconds);
         QCOMPARE(outcome->text, noResponse);
         QVERIFY(outcome->atMilliseconds >= Clock::milliseconds(10) - 10);
+    }
+
+    // The first command's check must not end the second one, which has its own 10 seconds.
+    void secondTriggerOnTheSameObjectKeepsItsOwnTime() {
+        TouchlinkServer bridge;
+        QVERIFY(bridge.listen(ownLoopbackAddress()));
+        bridge.setReplyLines({});
+        const auto hue = RZHue::initWithHueHost(bridgeHost(), "0123456789ABCDEF0123456789ABCDEF");
+        const auto first = triggerTouchlink(hue);
+        QVERIFY(waitOnClock(4));
+        const auto second = triggerTouchlink(hue);
+
+        QVERIFY(waitOnClock(8)); // past the first command's check
+        QCOMPARE(second->calls, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(second->calls, 1, Clock::milliseconds(10) + 5000);
+        QCOMPARE(second->text, noResponse);
+        QVERIFY(second->atMilliseconds >= Clock::milliseconds(10) - 10);
+        QCOMPARE(first->calls, 0);
+        QCOMPARE(bridge.commandsReceived().size(), 2);
     }
 
     void missingHostFailsBeforeTheCallReturns() {

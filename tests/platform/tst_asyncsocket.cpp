@@ -55,7 +55,7 @@ class TestAsyncSocket : public QObject {
 private slots:
     void linesArriveOnePerReadAndNeverInsideTheCall() {
         TouchlinkServer server;
-        QVERIFY(server.listen(0));
+        QVERIFY(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
         server.setReplyLines({"one\n", "two\nthree", "\n"});
         LineReader reader;
         QString error;
@@ -74,7 +74,7 @@ private slots:
 
     void readTimeOutClosesTheConnectionWithoutReport() {
         TouchlinkServer server;
-        QVERIFY(server.listen(0));
+        QVERIFY(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
         server.setReplyLines({});
         QSignalSpy closed(&server, &TouchlinkServer::clientDisconnected);
         LineReader reader;
@@ -94,7 +94,6 @@ private slots:
         QString error;
         QVERIFY(collector.socket->bindToPort(0, &error));
         QVERIFY(collector.socket->beginReceiving(&error));
-        QVERIFY(collector.socket->enableBroadcast(true, &error));
         collector.socket->sendData("M-SEARCH * HTTP/1.1\r\n\r\n", "localhost", responder.port(), 0);
         QTRY_COMPARE(collector.datagrams, (QList<QByteArray>{"first", "second"}));
     }

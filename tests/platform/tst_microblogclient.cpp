@@ -1,7 +1,6 @@
 #include "platform/MicroblogClient.h"
 #include "support/FakeSocialServices.h"
 #include "support/TestAccountProvider.h"
-#include "support/WaitUntil.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -38,7 +37,8 @@ std::shared_ptr<MicroblogClientTest::Outcome> MicroblogClientTest::fetchMentions
     MicroblogClient(account()).fetchMentions(
         1, [outcome](const QJsonArray& mentions) { outcome->mentions = mentions; },
         [outcome](const QString& error) { outcome->error = error; });
-    waitUntil([&] { return outcome->done(); }, 10000);
+    if (!QTest::qWaitFor([&] { return outcome->done(); }, 10000))
+        QTest::qFail("No answer within 10 s", __FILE__, __LINE__);
     return outcome;
 }
 
@@ -46,7 +46,8 @@ std::shared_ptr<MicroblogClientTest::Outcome> MicroblogClientTest::verifyCredent
     auto outcome = std::make_shared<Outcome>();
     MicroblogClient(account()).verifyCredentials([outcome](const QString& username) { outcome->username = username; },
                                                  [outcome](const QString& error) { outcome->error = error; });
-    waitUntil([&] { return outcome->done(); }, 10000);
+    if (!QTest::qWaitFor([&] { return outcome->done(); }, 10000))
+        QTest::qFail("No answer within 10 s", __FILE__, __LINE__);
     return outcome;
 }
 

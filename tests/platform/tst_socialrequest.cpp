@@ -1,10 +1,9 @@
 #include "platform/SocialRequest.h"
 #include "support/FakeSocialServices.h"
+#include "support/LoopbackAddresses.h"
 #include "support/TestAccountProvider.h"
-#include "support/WaitUntil.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QThread>
 #include <QtTest>
 
@@ -49,7 +48,8 @@ std::shared_ptr<SocialRequestTest::Outcome> SocialRequestTest::perform(std::shar
         });
     returned = true;
     request.reset();
-    waitUntil([&] { return outcome->handled; }, 10000);
+    if (!QTest::qWaitFor([&] { return outcome->handled; }, 10000))
+        QTest::qFail("No answer within 10 s", __FILE__, __LINE__);
     return outcome;
 }
 
@@ -114,11 +114,8 @@ void SocialRequestTest::transportFailureGivesAnError_data() {
 void SocialRequestTest::transportFailureGivesAnError() {
     QFETCH(bool, closedPort);
     QUrl url;
-    if (closedPort) {
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        url = QUrl(QStringLiteral("http://127.0.0.1:%1/me/notifications").arg(server.serverPort()));
-    }
+    if (closedPort)
+        url = QUrl("http://" + refusedLoopbackHost() + "/me/notifications");
     auto request = SocialRequest::requestForServiceType(AccountType::Facebook, "GET", url);
     request->setAccount(TestAccountProvider::account(AccountType::Facebook, "ann"));
     const auto outcome = perform(request);

@@ -1,4 +1,5 @@
 #include "platform/Timer.h"
+#include "support/WaitOnClock.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -14,7 +15,7 @@ private slots:
 
     void oneShotFiresOnceAndBecomesInvalid() {
         int fired = 0;
-        auto timer = Timer::scheduledTimer(1, false, RunLoopMode::Default, [&] { ++fired; });
+        auto timer = Timer::scheduledTimer(1, false, RunLoopMode::Default, nullptr, [&] { ++fired; });
         QTRY_COMPARE(fired, 1);
         QVERIFY(!timer->isValid());
         QTest::qWait(Clock::milliseconds(3));
@@ -23,14 +24,14 @@ private slots:
 
     void runLoopKeepsATimerNobodyHolds() {
         int fired = 0;
-        Timer::scheduledTimer(1, false, RunLoopMode::Common, [&] { ++fired; });
+        Timer::scheduledTimer(1, false, RunLoopMode::Common, nullptr, [&] { ++fired; });
         QTRY_COMPARE(fired, 1);
     }
 
     void repeatingTimerStopsWhenInvalidatedFromItsOwnFire() {
         int fired = 0;
         std::shared_ptr<Timer> timer;
-        timer = Timer::scheduledTimer(1, true, RunLoopMode::Default, [&] {
+        timer = Timer::scheduledTimer(1, true, RunLoopMode::Default, nullptr, [&] {
             if (++fired == 3)
                 timer->invalidate();
         });
@@ -52,7 +53,7 @@ private slots:
         int fired = 0;
         MenuTracking::begin();
         MenuTracking::begin(); // a submenu
-        auto timer = Timer::scheduledTimer(1, true, mode, [&] { ++fired; });
+        auto timer = Timer::scheduledTimer(1, true, mode, nullptr, [&] { ++fired; });
         QTest::qWait(Clock::milliseconds(3.5));
         QCOMPARE(fired > 0, firesWhileOpen);
         MenuTracking::end();
@@ -76,6 +77,37 @@ private slots:
         dispatchAfter(2, [&] { ++ran; });
         QCOMPARE(ran, 0);
         QTRY_COMPARE(ran, 1);
+    }
+
+    // A window's or controller's deferred work must not run into an owner that is gone.
+    void deferredWorkEndsWithItsContext_data() {
+        QTest::addColumn<bool>("timer");
+        QTest::newRow("repeating timer") << true;
+        QTest::newRow("delayed block") << false;
+    }
+    void deferredWorkEndsWithItsContext() {
+        QFETCH(bool, timer);
+        int ranForGone = 0;
+        int ranForKept = 0;
+        auto gone = std::make_unique<QObject>();
+        QObject kept;
+        std::shared_ptr<Timer> goneTimer;
+        std::shared_ptr<Timer> keptTimer;
+        if (timer) {
+            goneTimer = Timer::scheduledTimer(1, true, RunLoopMode::Common, gone.get(), [&] { ++ranForGone; });
+            keptTimer = Timer::scheduledTimer(1, true, RunLoopMode::Common, &kept, [&] { ++ranForKept; });
+        } else {
+            dispatchAfter(1, gone.get(), [&] { ++ranForGone; });
+            dispatchAfter(1, &kept, [&] { ++ranForKept; });
+        }
+        gone.reset();
+        if (goneTimer)
+            QVERIFY(!goneTimer->isValid());
+        QTRY_VERIFY(ranForKept > 0);
+        QVERIFY(waitOnClock(2));
+        QCOMPARE(ranForGone, 0);
+        if (keptTimer)
+            keptTimer->invalidate();
     }
 
     void speedFactorShortensEveryWait() {

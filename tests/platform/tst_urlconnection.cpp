@@ -1,6 +1,7 @@
 // When a request counts as handed to the network: its bytes are out, or it ended without that.
 #include "platform/RequestHandover.h"
 #include "platform/URLConnection.h"
+#include "support/LoopbackAddresses.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -73,15 +74,8 @@ void URLConnectionTest::handedOverOnceWritten() {
 }
 
 void URLConnectionTest::failedRequestIsHandedOver() {
-    quint16 closedPort = 0;
-    {
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        closedPort = server.serverPort();
-    }
     Recorder recorder;
-    URLConnection connection(URLRequest{QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), "PUT", "{}"},
-                             &recorder);
+    URLConnection connection(URLRequest{QUrl("http://" + refusedLoopbackHost() + "/"), "PUT", "{}"}, &recorder);
     connection.start();
     QObject context;
     int handovers = 0;

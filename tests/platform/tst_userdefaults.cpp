@@ -114,6 +114,8 @@ private slots:
         QTest::newRow("text YES") << QVariant(QStringLiteral("YES")) << true;
         QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << true;
         QTest::newRow("text 0") << QVariant(QStringLiteral("0")) << false;
+        QTest::newRow("text -2 with letters") << QVariant(QStringLiteral(" -2x")) << true;
+        QTest::newRow("text beyond 64 bits") << QVariant(QStringLiteral("99999999999999999999")) << true;
         QTest::newRow("text no") << QVariant(QStringLiteral("no")) << false;
         QTest::newRow("array") << QVariant(QVariantList{true}) << false;
     }

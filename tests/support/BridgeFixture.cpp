@@ -1,9 +1,18 @@
 #include "BridgeFixture.h"
 
-#include "WaitUntil.h"
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
 #include "bridge/RZJSONConnection.h"
+
+#include <QTest>
+
+namespace {
+
+void failAt(const char* message, const std::source_location& caller) {
+    QTest::qFail(message, caller.file_name(), int(caller.line()));
+}
+
+} // namespace
 
 BridgeFixture::BridgeFixture(int lamps) {
     sim.listen();
@@ -16,29 +25,35 @@ std::shared_ptr<RZHue> BridgeFixture::freshHue() const {
     return RZHue::initWithHueHost(sim.hostWithPort(), username);
 }
 
-BridgeFixture::ReadOutcome BridgeFixture::read(std::shared_ptr<RZHue> hue) const {
+BridgeFixture::ReadOutcome BridgeFixture::read(std::shared_ptr<RZHue> hue, std::source_location caller) const {
     auto outcome = std::make_shared<ReadOutcome>();
     (hue ? hue : freshHue())->readWithCompletion([outcome](std::shared_ptr<RZHue> read, std::optional<QString> error) {
         outcome->completed = true;
         outcome->hue = std::move(read);
         outcome->error = std::move(error);
     });
-    waitUntil([&] { return outcome->completed; });
+    if (!QTest::qWaitFor([&] { return outcome->completed; })) {
+        failAt("The bridge read did not complete in time", caller);
+        return ReadOutcome{false, std::make_shared<RZHue>(), QStringLiteral("timed out")};
+    }
     waitUntilIdle();
     return *outcome;
 }
 
-std::shared_ptr<RZHueLight> BridgeFixture::readLight(int index) const {
-    const ReadOutcome outcome = read();
-    return outcome.hue && index < outcome.hue->lights().size() ? outcome.hue->lights().at(index) : nullptr;
+std::shared_ptr<RZHueLight> BridgeFixture::readLight(int index, std::source_location caller) const {
+    const ReadOutcome outcome = read({}, caller);
+    if (outcome.hue && index >= 0 && index < outcome.hue->lights().size())
+        return outcome.hue->lights().at(index);
+    failAt("The bridge read gave no such lamp", caller);
+    return RZHueLight::init();
 }
 
 bool BridgeFixture::waitForRequests(int count) const {
-    return waitUntil([&] { return sim.requests().size() >= count; }) && waitUntilIdle();
+    return QTest::qWaitFor([&] { return sim.requests().size() >= count; }) && waitUntilIdle();
 }
 
 bool BridgeFixture::waitUntilIdle() {
-    return waitUntil([] { return RZJSONConnection::activeConnections().isEmpty(); });
+    return QTest::qWaitFor([] { return RZJSONConnection::activeConnections().isEmpty(); });
 }
 
 SimRequest BridgeFixture::lastRequest() const {

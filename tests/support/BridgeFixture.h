@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <source_location>
 
 class RZHue;
 class RZHueLight;
@@ -24,10 +25,15 @@ public:
         std::shared_ptr<RZHue> hue;
         std::optional<QString> error;
     };
-    // Reads `hue` (a fresh one when none is given) and waits for the completion.
-    ReadOutcome read(std::shared_ptr<RZHue> hue = {}) const;
-    // A read bridge object's lamp at `index`; the read must succeed.
-    std::shared_ptr<RZHueLight> readLight(int index = 0) const;
+    // Reads `hue` (a fresh one when none is given) and waits for the completion. When none comes
+    // in time the calling test fails at the caller's line, and the outcome holds an unread bridge
+    // object, so that the test's further steps fail on their checks instead of crashing.
+    ReadOutcome read(std::shared_ptr<RZHue> hue = {},
+                     std::source_location caller = std::source_location::current()) const;
+    // A read bridge object's lamp at `index`; when the read fails or has no such lamp, the calling
+    // test fails and an unaddressed lamp comes back.
+    std::shared_ptr<RZHueLight> readLight(int index = 0,
+                                          std::source_location caller = std::source_location::current()) const;
 
     // Waits until the bridge has received `count` requests and no request of ours is still running.
     bool waitForRequests(int count) const;

@@ -4,9 +4,9 @@
 
 #include <QUdpSocket>
 
-// Discovery for a whole test program, kept on loopback: the web discovery answer comes from a
-// simulated bridge that a test fills, and the SSDP search goes to a socket nobody answers from.
-// Discovery reads both settings once per process, so make this before the first discovery runs.
+// Discovery kept on loopback: the web discovery answer comes from a simulated bridge that a test
+// fills, and the SSDP search goes to a socket nobody answers from. Discovery reads both settings at
+// the start of each run, so make this before the run starts; one per test keeps tests apart.
 class LoopbackDiscovery {
 public:
     LoopbackDiscovery();

@@ -1,7 +1,8 @@
 #include "WaitOnClock.h"
 
-#include "WaitUntil.h"
 #include "platform/Timer.h"
+
+#include <QTest>
 
 #include <memory>
 
@@ -9,5 +10,5 @@ bool waitOnClock(double seconds) {
     // Shared, so that a span that outlives a failed wait does not write to a dead frame.
     const auto passed = std::make_shared<bool>(false);
     dispatchAfter(seconds, [passed] { *passed = true; });
-    return waitUntil([passed] { return *passed; }, Clock::milliseconds(seconds) + 5000);
+    return QTest::qWaitFor([passed] { return *passed; }, Clock::milliseconds(seconds) + 5000);
 }

@@ -1,11 +1,12 @@
 // The preferences' discovery sheet against simulated bridges on loopback: finding, press-link
 // registration, the end of the search time, Save, Cancel and the log window.
-#include "app/SettingsKeys.h"
 #include "bridge/RZJSONConnection.h"
+#include "model/SettingsKeys.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "sim/SimBridge.h"
 #include "support/IsolatedSettings.h"
+#include "support/LoopbackAddresses.h"
 #include "support/LoopbackDiscovery.h"
 #include "support/WaitOnClock.h"
 #include "windows/ProgressIndicator.h"
@@ -17,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -46,12 +46,6 @@ QString attemptLine(const QString& host) {
 
 QString storedUsername() {
     return UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey);
-}
-
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
 }
 
 } // namespace
@@ -290,7 +284,7 @@ void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
 void TestPrefsDiscovery::noBridge_data() {
     QTest::addColumn<QString>("announced");
     QTest::newRow("nothing announced, nobody answers the search") << QString();
-    QTest::newRow("announced host does not listen") << QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    QTest::newRow("announced host does not listen") << QStringLiteral("127.0.0.1:%1").arg(refusedLoopbackPort());
 }
 
 void TestPrefsDiscovery::noBridge() {

@@ -1,4 +1,4 @@
-#include "app/LumettaArchiveFile.h"
+#include "model/LumettaArchiveFile.h"
 
 #include "platform/KeyedArchiver.h"
 #include "platform/Log.h"

@@ -1,7 +1,7 @@
-#include "app/RZLumettaGroupStore.h"
-#include "app/RZLumettaPresetStore.h"
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
+#include "model/RZLumettaGroupStore.h"
+#include "model/RZLumettaPresetStore.h"
 #include "support/ArchiveFixtures.h"
 #include "support/SnapshotFixture.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString fixtures = QStringLiteral(LUMETTA_SOURCE_DIR "/tests/app/fixtures");
+const QString fixtures = QStringLiteral(LUMETTA_SOURCE_DIR "/tests/model/fixtures");
 
 void resetStores() {
     RZLumettaPresetStore::resetForTests();
@@ -201,7 +201,7 @@ private slots:
 
         const auto readerSees = [&python](const QString& path, const QString& className) {
             QProcess reader;
-            reader.start(python, {LUMETTA_SOURCE_DIR "/tests/app/archive_check.py", path, className});
+            reader.start(python, {LUMETTA_SOURCE_DIR "/tests/model/archive_check.py", path, className});
             const bool finished = reader.waitForFinished(30000);
             const QByteArray errors = reader.readAllStandardError();
             if (!finished || reader.exitCode() != 0)

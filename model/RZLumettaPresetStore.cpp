@@ -1,4 +1,4 @@
-#include "app/RZLumettaPresetStore.h"
+#include "model/RZLumettaPresetStore.h"
 
 RZLumettaPresetStore::RZLumettaPresetStore()
     : LumettaItemStore(QStringLiteral("presets.archive"), QStringLiteral("Preset %1")) {}

@@ -1,4 +1,4 @@
-#include "app/LumettaItemStore.h"
+#include "model/LumettaItemStore.h"
 #include "platform/KeyedUnarchiver.h"
 #include "support/ArchiveFixtures.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LumettaArchiveFile.h"
+#include "model/LumettaArchiveFile.h"
 #include "platform/KeyedArchiver.h"
 
 #include <QList>
@@ -55,6 +55,7 @@ protected:
     }
 
     Items& items() { return m_items; }
+    const Items& items() const { return m_items; }
     std::shared_ptr<Item> appendNewItem() {
         auto item = std::make_shared<Item>();
         item->setName(generateName());

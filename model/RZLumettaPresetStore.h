@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LumettaItemStore.h"
-#include "app/RZLumettaPreset.h"
+#include "model/LumettaItemStore.h"
+#include "model/RZLumettaPreset.h"
 
 // The process-wide ordered list of presets, kept in "Lumetta/presets.archive".
 class RZLumettaPresetStore : public LumettaItemStore<RZLumettaPresetStore, RZLumettaPreset> {

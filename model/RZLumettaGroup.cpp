@@ -1,4 +1,4 @@
-#include "app/RZLumettaGroup.h"
+#include "model/RZLumettaGroup.h"
 
 #include "bridge/RZHue.h"
 #include "platform/KeyedArchiver.h"

@@ -1,7 +1,7 @@
-#include "app/StoredBridge.h"
+#include "model/StoredBridge.h"
 
-#include "app/SettingsKeys.h"
 #include "bridge/RZHue.h"
+#include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 std::shared_ptr<RZHue> storedBridge() {

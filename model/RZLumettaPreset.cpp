@@ -1,4 +1,4 @@
-#include "app/RZLumettaPreset.h"
+#include "model/RZLumettaPreset.h"
 
 #include "bridge/RZHue.h"
 #include "platform/KeyedArchiver.h"

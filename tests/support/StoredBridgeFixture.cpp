@@ -1,0 +1,59 @@
+#include "StoredBridgeFixture.h"
+
+#include "model/RZLumettaGroupStore.h"
+#include "model/RZLumettaPresetStore.h"
+#include "model/SettingsKeys.h"
+#include "platform/UserDefaults.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+void forgetStores() {
+    RZLumettaPresetStore::resetForTests();
+    RZLumettaGroupStore::resetForTests();
+}
+
+} // namespace
+
+StoredBridgeFixture::StoredBridgeFixture(int lamps) : bridge(lamps) {
+    forgetStores();
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(bridge.sim.hostWithPort(), LumettaHostPrefKey);
+    defaults.setObject(bridge.username, LumettaAPIUsernamePrefKey);
+}
+
+StoredBridgeFixture::~StoredBridgeFixture() {
+    BridgeFixture::waitUntilIdle();
+    forgetStores();
+}
+
+void StoredBridgeFixture::storeUnknownUsername() {
+    UserDefaults::standardUserDefaults().setObject(QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"),
+                                                   LumettaAPIUsernamePrefKey);
+}
+
+std::shared_ptr<RZLumettaGroup> StoredBridgeFixture::addGroup(const QString& name, const QStringList& lampArray) {
+    auto group = RZLumettaGroupStore::sharedStore()->createGroup();
+    group->setName(name);
+    group->setLampArray(lampArray);
+    return group;
+}
+
+int StoredBridgeFixture::reads() const {
+    int count = 0;
+    for (const SimRequest& request : bridge.sim.requests())
+        count += request.method == QLatin1String("GET") && request.path.count(u'/') == 2;
+    return count;
+}
+
+QList<int> StoredBridgeFixture::lampsWritten() const {
+    static const QRegularExpression stateWrite(QStringLiteral("^/api/[^/]+/lights/(\\d+)/state$"));
+    QList<int> lamps;
+    for (const SimRequest& request : bridge.sim.requests()) {
+        const QRegularExpressionMatch match = stateWrite.match(request.path);
+        if (request.method == QLatin1String("PUT") && match.hasMatch())
+            lamps.append(match.captured(1).toInt());
+    }
+    return lamps;
+}
