@@ -12,3 +12,17 @@ void RZLumettaAppDelegate::endModesQuietly() {
         m_looptimer->invalidate();
     m_randomizing = false;
 }
+
+void RZLumettaAppDelegate::startloop(MenuItem*) {}
+
+void RZLumettaAppDelegate::stoploop() {}
+
+void RZLumettaAppDelegate::randomize() {}
+
+void RZLumettaAppDelegate::randomizestop() {}
+
+void RZLumettaAppDelegate::loopPreset() {}
+
+void RZLumettaAppDelegate::loop() {}
+
+void RZLumettaAppDelegate::random() {}

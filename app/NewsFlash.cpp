@@ -5,3 +5,7 @@
 void RZLumettaAppDelegate::timerFireMethod() {}
 
 void RZLumettaAppDelegate::timerfacebook() {}
+
+void RZLumettaAppDelegate::requestHasFinishedWithData(const QByteArray&) {}
+
+void RZLumettaAppDelegate::makeflash(MenuItem*) {}

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "windows/RZLumettaPrefsDelegate.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,8 +11,12 @@
 #include <cstdint>
 #include <memory>
 
+class ColorWell;
 class Menu;
 class MenuItem;
+class QCheckBox;
+class QLineEdit;
+class QSlider;
 class QWidget;
 class RZLumettaPrefsViewController;
 class StatusItem;
@@ -31,11 +36,62 @@ public:
     void receiveWakeNote();
     void preferences();
 
+    // The status menu (StatusMenu.cpp).
     void pingTimerDidFire();
     void toggleMenu();
+    void statusItemClick();
+    void menuWillOpen(Menu* menu);
+    void menuDidClose(Menu* menu);
+
+    // Colour entry (ColourEntryActions.cpp). Each takes its target from the sender: the tool tip
+    // ("All", a group name or a lamp index text) and, for colour wells, the tag.
+    void controlTextDidChange(QLineEdit* field);
+    void setcolor(QWidget* sender);
+    void setcolor2(QWidget* sender);
+    void buttonClicked(QWidget* sender);
+    void colorAction(ColorWell* well);
+    void buttonPressed(QWidget* sender);
+
+    // Switching and brightness (SwitchActions.cpp).
+    void sliderDidMove(QSlider* sender);
+    void sliderDidMoveAll(QSlider* sender);
+    void sliderDidMoveGroup(QSlider* sender);
+    void groupOn(MenuItem* sender);
+    void groupOff(MenuItem* sender);
+    void turnoff(MenuItem* sender);
+    void allOn();
+    void allOff();
+
+    // Presets and groups (PresetGroupActions.cpp).
+    void createPreset();
+    void createGroup();
+    void applyPreset(MenuItem* sender);
+    void checkedBox(QCheckBox* sender);
+    void deleteGroup(MenuItem* sender);
+
+    // The preset loop and the random colour mode (Modes.cpp).
+    void startloop(MenuItem* sender);
+    void stoploop();
+    void randomize();
+    void randomizestop();
+    void loopPreset();
+    void loop();
+    void random();
+
+    // Windows opened from the menu (WindowActions.cpp).
+    void turnblue();
+    void rename(MenuItem* sender);
+    void renameGroup(MenuItem* sender);
+    void alarmsetall(MenuItem* sender);
+    void alarmset(MenuItem* sender);
+    void alarmsetgroup(MenuItem* sender);
+
+    // News polls and flashing (NewsFlash.cpp).
     void startTimers() override;
     void timerFireMethod() override;
     void timerfacebook() override;
+    void requestHasFinishedWithData(const QByteArray& data);
+    void makeflash(MenuItem* sender);
 
     QWidget* window() const { return m_window; }
     void setWindow(QWidget* window) { m_window = window; }
