@@ -7,6 +7,7 @@
 #include "platform/StatusItem.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserNotificationCenter.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QWidget>
@@ -24,10 +25,10 @@ RZLumettaAppDelegate::~RZLumettaAppDelegate() {
 
 void RZLumettaAppDelegate::applicationDidFinishLaunching() {
     createStatusItem();
+    UserNotificationCenter::defaultUserNotificationCenter().setStatusItem(m_statusItem.get());
     copyBridgeSettingsIntoSuite();
     m_statusItem->setHighlightMode(true);
-    m_randomizing = false;
-    m_loopmode = false;
+    endModesQuietly();
     startTimers();
     pingTimerDidFire();
     Application::orderFront(m_window);

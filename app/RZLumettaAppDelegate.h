@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ModeController.h"
 #include "platform/Application.h"
 #include "windows/RZLumettaPrefsDelegate.h"
 
@@ -20,7 +21,6 @@ class QSlider;
 class QWidget;
 class RZLumettaPrefsViewController;
 class StatusItem;
-class Timer;
 
 // The tray application: launch, the status item and its menu, sleep and wake, the preferences.
 // The application makes one from its main interface file and keeps it for the whole run.
@@ -77,6 +77,9 @@ public:
     void loopPreset();
     void loop();
     void random();
+    // A menu that finds no lamps shows the random mode off; its timer goes on.
+    void setRandomizing(bool randomizing) { m_modes.setRandomizing(randomizing); }
+    const ModeController& modes() const { return m_modes; }
 
     // Windows opened from the menu (WindowActions.cpp).
     void turnblue();
@@ -108,8 +111,8 @@ public:
     std::shared_ptr<RZLumettaPrefsViewController> pvc() const { return m_pvc; }
     void setPvc(std::shared_ptr<RZLumettaPrefsViewController> pvc) { m_pvc = std::move(pvc); }
 
-    bool randomizing() const { return m_randomizing; }
-    bool loopmode() const { return m_loopmode; }
+    bool randomizing() const { return m_modes.randomizing(); }
+    bool loopmode() const { return m_modes.loopmode(); }
 
 private:
     void createStatusItem();
@@ -126,13 +129,10 @@ private:
     std::shared_ptr<Menu> m_statusBarMenu;
     std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
 
-    // Working state of the lamp entries of the menu and of the random colour and preset loop modes.
-    std::shared_ptr<Timer> m_timer;
+    // Working state of the lamp entries of the menu.
     MenuItem* m_itemImage = nullptr;
     MenuItem* m_itemImageBroken = nullptr;
-    bool m_randomizing = false;
     std::int32_t m_NumberofActiveLights = 0;
-    std::shared_ptr<Timer> m_looptimer;
-    bool m_loopmode = false;
-    std::int64_t m_counter = 0;
+    // The preset loop and the random colour mode; their timers tick into this object.
+    ModeController m_modes{this, [this] { loop(); }, [this] { random(); }};
 };

@@ -51,6 +51,8 @@ public:
     QCheckBox* useBlackAndWhiteMenuBarIconsCheckbox() const { return m_useBlackAndWhiteMenuBarIconsCheckbox; }
     QCheckBox* sleepMode() const { return m_sleepMode; }
     QTableView* presetsTableView() const { return m_presetsTableView; }
+    // Lists the presets anew; nothing to do while the view is not loaded.
+    void reloadPresetsTable() {}
     QPushButton* removePresetButton() const { return m_removePresetButton; }
     QLabel* creditsLabel() const { return m_creditsLabel; }
     QLabel* sourceLinkLabel() const { return m_sourceLinkLabel; }
