@@ -11,8 +11,7 @@ namespace {
 constexpr qint64 announcementDelayMilliseconds = 5000;
 }
 
-ModeController::ModeController(const QObject* context, std::function<void()> loopTick,
-                               std::function<void()> randomTick)
+ModeController::ModeController(const QObject* context, std::function<void()> loopTick, std::function<void()> randomTick)
     : m_context(context), m_loopTick(std::move(loopTick)), m_randomTick(std::move(randomTick)) {}
 
 // The timers' context may outlive this object by a moment; no tick may come into it meanwhile.

@@ -30,6 +30,10 @@ UserNotificationCenter& UserNotificationCenter::defaultUserNotificationCenter() 
 UserNotificationCenter::UserNotificationCenter(QDBusConnection bus, QObject* parent)
     : QObject(parent), m_bus(std::move(bus)) {}
 
+void UserNotificationCenter::setStatusItem(StatusItem* statusItem) {
+    m_statusItem = statusItem;
+}
+
 void UserNotificationCenter::scheduleNotification(const UserNotification& notification) {
     const quint64 id = m_nextId++;
     m_pending.append(Pending{id, notification});

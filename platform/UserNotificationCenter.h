@@ -26,7 +26,7 @@ public:
     explicit UserNotificationCenter(QDBusConnection bus, QObject* parent = nullptr);
 
     // The item whose balloon stands in for a missing notification service.
-    void setStatusItem(StatusItem* statusItem) { m_statusItem = statusItem; }
+    void setStatusItem(StatusItem* statusItem);
 
     void scheduleNotification(const UserNotification& notification);
 

@@ -279,10 +279,14 @@ void TestModes::switchesAreAnnouncedFiveSecondsLater_data() {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("loop on") << "loop" << true << "Loop Mode is Turned On" << "Loop Mode On";
-    QTest::newRow("loop off") << "loop" << false << "Loop Mode is Turned Off" << "Loop Mode Off";
-    QTest::newRow("random on") << "random" << true << "Random is Turned On" << "Random Mode On";
-    QTest::newRow("random off") << "random" << false << "Random is Turned Off" << "Random Mode Off";
+    QTest::newRow("loop on") << "loop" << true << "Loop Mode is Turned On"
+                             << "Loop Mode On";
+    QTest::newRow("loop off") << "loop" << false << "Loop Mode is Turned Off"
+                              << "Loop Mode Off";
+    QTest::newRow("random on") << "random" << true << "Random is Turned On"
+                               << "Random Mode On";
+    QTest::newRow("random off") << "random" << false << "Random is Turned Off"
+                                << "Random Mode Off";
 }
 
 void TestModes::switchesAreAnnouncedFiveSecondsLater() {

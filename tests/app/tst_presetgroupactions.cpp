@@ -209,8 +209,8 @@ void TestPresetGroupActions::checkBoxChangesEveryGroupOfItsName_data() {
     QTest::newRow("check appends") << living << "Living" << 3 << true << GroupRows{{"Living", {"1", "3"}}} << true;
     QTest::newRow("check appends a second copy")
         << GroupRows{{"Living", {"3"}}} << "Living" << 3 << true << GroupRows{{"Living", {"3", "3"}}} << true;
-    QTest::newRow("uncheck takes out every copy") << GroupRows{{"Living", {"3", "1", "3"}}} << "Living" << 3 << false
-                                                  << GroupRows{{"Living", {"1"}}} << true;
+    QTest::newRow("uncheck takes out every copy")
+        << GroupRows{{"Living", {"3", "1", "3"}}} << "Living" << 3 << false << GroupRows{{"Living", {"1"}}} << true;
     QTest::newRow("two groups of one name both change")
         << GroupRows{{"Living", {"0"}}, {"Kitchen", {"0"}}, {"Living", {}}} << "Living" << 2 << true
         << GroupRows{{"Living", {"0", "2"}}, {"Kitchen", {"0"}}, {"Living", {"2"}}} << true;
