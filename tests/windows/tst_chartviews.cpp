@@ -49,7 +49,8 @@ std::unique_ptr<ChartView> makeView(Chart chart) {
 
 // A captured pixel: blue, green, red, alpha.
 QByteArray pixelBytes(int red, int green, int blue) {
-    return QByteArray{char(blue), char(green), char(red), char(0xff)};
+    const char bytes[] = {char(blue), char(green), char(red), char(0xff)};
+    return QByteArray(bytes, sizeof bytes);
 }
 
 // A press and a release of one button at one place, as the widget receives them.
@@ -170,19 +171,24 @@ void ChartViewsTest::clickWritesItsTarget_data() {
     const QString none;
     for (Chart chart : charts) {
         const QByteArray tag = chartTag(chart) + ": ";
-        const auto row = [&](const char* name) { return QTest::newRow(tag + name) << chart; };
+        const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(tag + name) << chart; };
         // One click is two cycles, each with one sample and one read.
         row("All") << Qt::LeftButton << "All" << none << 2 << 2 << QList<int>{1, 1, 2, 2, 3, 3, 4, 4};
         row("right button") << Qt::RightButton << "All" << none << 2 << 2 << QList<int>{1, 1, 2, 2, 3, 3, 4, 4};
         row("middle button") << Qt::MiddleButton << "All" << none << 0 << 0 << QList<int>{};
         // A group costs a first read and one read per member in each cycle.
-        row("group") << Qt::LeftButton << "Group" << "Kitchen" << 2 << 6 << QList<int>{1, 1, 3, 3};
-        row("group, right button") << Qt::RightButton << "Group" << "Kitchen" << 2 << 6 << QList<int>{1, 1, 3, 3};
-        row("two groups of one name") << Qt::LeftButton << "Group" << "Twice" << 2 << 8
-                                      << QList<int>{1, 1, 1, 1, 2, 2};
-        row("a name no group has") << Qt::LeftButton << "Group" << "Cellar" << 2 << 2 << QList<int>{};
-        row("group names compare exactly") << Qt::LeftButton << "Group" << "kitchen" << 2 << 2 << QList<int>{};
-        row("group without members") << Qt::LeftButton << "Group" << "Empty" << 2 << 2 << QList<int>{};
+        row("group") << Qt::LeftButton << "Group"
+                     << "Kitchen" << 2 << 6 << QList<int>{1, 1, 3, 3};
+        row("group, right button") << Qt::RightButton << "Group"
+                                   << "Kitchen" << 2 << 6 << QList<int>{1, 1, 3, 3};
+        row("two groups of one name") << Qt::LeftButton << "Group"
+                                      << "Twice" << 2 << 8 << QList<int>{1, 1, 1, 1, 2, 2};
+        row("a name no group has") << Qt::LeftButton << "Group"
+                                   << "Cellar" << 2 << 2 << QList<int>{};
+        row("group names compare exactly") << Qt::LeftButton << "Group"
+                                           << "kitchen" << 2 << 2 << QList<int>{};
+        row("group without members") << Qt::LeftButton << "Group"
+                                     << "Empty" << 2 << 2 << QList<int>{};
         row("lamp index") << Qt::LeftButton << "2" << none << 2 << 2 << QList<int>{3, 3};
         row("digit then letters") << Qt::LeftButton << "3x" << none << 2 << 2 << QList<int>{4, 4};
         row("past the last lamp") << Qt::LeftButton << "4" << none << 2 << 2 << QList<int>{};
@@ -225,13 +231,13 @@ void ChartViewsTest::sampledColourGivesTheBridgeValues_data() {
     QTest::addColumn<BridgeColor>("values");
     for (Chart chart : charts) {
         const QByteArray tag = chartTag(chart) + ": ";
-        const auto row = [&](const char* name) { return QTest::newRow(tag + name) << chart; };
+        const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(tag + name) << chart; };
         row("black") << pixelBytes(0, 0, 0) << BridgeColor{0, 0, 0};
         row("grey") << pixelBytes(0x80, 0x80, 0x80) << BridgeColor{0, 0, 128};
         row("white") << pixelBytes(0xff, 0xff, 0xff) << BridgeColor{0, 0, 255};
         row("red") << pixelBytes(0xff, 0, 0) << BridgeColor{0, 255, 255};
-        row("red, blue and green bytes in their places") << pixelBytes(0x33, 0x66, 0x99)
-                                                         << BridgeColor{38220, 170, 153};
+        row("red, blue and green bytes in their places")
+            << pixelBytes(0x33, 0x66, 0x99) << BridgeColor{38220, 170, 153};
         row("the largest hue") << pixelBytes(0xff, 0, 1) << BridgeColor{65520, 255, 255};
         row("a warm white") << pixelBytes(0xff, 0xc4, 0x8c) << BridgeColor{5278, 115, 255};
     }
@@ -282,8 +288,8 @@ void ChartViewsTest::markerFollowsTheClick() {
     const int height = view->height();
     const double offset = 16.0 / 3;
     const QSizeF markerSize(32.0 / 3, 32.0 / 3);
-    QCOMPARE(view->markerRect(), QRectF(QPointF(10 - offset, height - (10 - offset)) - QPointF(0, markerSize.height()),
-                                        markerSize));
+    QCOMPARE(view->markerRect(),
+             QRectF(QPointF(10 - offset, height - (10 - offset)) - QPointF(0, markerSize.height()), markerSize));
     // The ring of the marker shows left of its centre.
     const QPoint ringAtStart(5, height - 10);
     QVERIFY(isDark(view->grab().toImage().pixel(ringAtStart)));
