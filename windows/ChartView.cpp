@@ -8,13 +8,19 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
-const QString ChartView::markerImageName = QStringLiteral("color-picker@2x.png");
+namespace {
+
+// Drawn at the last click point.
+const QString markerImageName = QStringLiteral("color-picker@2x.png");
+
+} // namespace
 
 ChartView::ChartView(const QString& chartName, QWidget* parent) : QWidget(parent), m_chartName(chartName) {
     const QPixmap chart = Images::image(m_chartName);
-    setGeometry(QRect(QPoint(0, 0), chart.isNull() ? QSize() : chart.deviceIndependentSize().toSize()));
+    if (!chart.isNull())
+        m_chartSize = chart.deviceIndependentSize().toSize();
+    setGeometry(QRect(QPoint(0, 0), m_chartSize));
 }
 
 QRectF ChartView::markerRect() const {
@@ -86,13 +92,8 @@ void ChartView::pickAndWrite(const QMouseEvent& event) {
     if (!colour)
         return;
     const BridgeColor values = bridgeColor(*colour);
-    // The target is taken when the bridge answers. actOnTarget asks for it only while the view
-    // lives; a view gone by then would name no lamp.
-    const QPointer<const ChartView> view(this);
-    actOnTarget(
-        [view] {
-            return view ? LampTarget::chartViewTarget(view->string2(), view->string3()) : LampTarget::lampIndex(-1);
-        },
-        GroupReads::FirstReadAndPerMember,
-        [values](const std::shared_ptr<RZHueLight>& lamp) { writeBridgeColor(*lamp, values); }, this);
+    // The menu closes and drops its views at any moment; a click already made still colours its lamps.
+    actOnTarget([targets = m_targets] { return LampTarget::chartViewTarget(targets->string2, targets->string3); },
+                GroupReads::FirstReadAndPerMember,
+                [values](const std::shared_ptr<RZHueLight>& lamp) { writeBridgeColor(*lamp, values); });
 }

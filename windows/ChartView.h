@@ -5,9 +5,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QVariantList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QMouseEvent;
@@ -15,18 +15,16 @@ class QMouseEvent;
 // A colour chart inside a menu entry, with a marker at the point last clicked. Every press and
 // every release of the left or right button samples the screen under the pointer and writes that
 // colour to the target lamps: `string2` is "All", "Group" (with the group's name in `string3`) or
-// a lamp index text, read when the bridge answers. `string` holds the lamp label of a lamp's own
-// chart; `array` is kept for the menu, the view never reads it.
+// a lamp index text, read when the bridge answers; a click's writes go out also when its view is
+// gone by then. `string` holds the lamp label of a lamp's own chart; the view never reads it.
 class ChartView : public QWidget {
 public:
     QString string() const { return m_string; }
     void setString(const QString& text) { m_string = text; }
-    QString string2() const { return m_string2; }
-    void setString2(const QString& text) { m_string2 = text; }
-    QString string3() const { return m_string3; }
-    void setString3(const QString& text) { m_string3 = text; }
-    QVariantList array() const { return m_array; }
-    void setArray(const QVariantList& array) { m_array = array; }
+    QString string2() const { return m_targets->string2; }
+    void setString2(const QString& text) { m_targets->string2 = text; }
+    QString string3() const { return m_targets->string3; }
+    void setString3(const QString& text) { m_targets->string3 = text; }
 
     // The last click point, with the origin at the lower left and y growing upwards.
     QPointF center() const { return m_center; }
@@ -35,6 +33,9 @@ public:
     // there is no marker image.
     QRectF markerRect() const;
 
+    // The chart's size, which menus and layouts give the view.
+    QSize sizeHint() const override { return m_chartSize; }
+
     // One pick-and-write cycle each.
     void mouseDown(const QMouseEvent& event);
     void mouseUp(const QMouseEvent& event);
@@ -42,9 +43,6 @@ public:
     void rightMouseUp(const QMouseEvent& event);
 
 protected:
-    // The marker drawn at the last click point.
-    static const QString markerImageName;
-
     // The view takes the size of the chart image, at (0, 0); zero size when there is none.
     ChartView(const QString& chartName, QWidget* parent);
 
@@ -59,10 +57,15 @@ private:
     void pickAndWrite(const QMouseEvent& event);
 
     const QString m_chartName;
+    QSize m_chartSize;
     QPointF m_center{10, 10};
     const double m_radius = 5;
     QString m_string;
-    QString m_string2;
-    QString m_string3;
-    QVariantList m_array;
+    // Shared with the reads a click started: they take the target as it stands when the bridge
+    // answers, also when the menu and its view are gone by then.
+    struct Targets {
+        QString string2;
+        QString string3;
+    };
+    const std::shared_ptr<Targets> m_targets = std::make_shared<Targets>();
 };

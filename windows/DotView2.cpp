@@ -1,11 +1,9 @@
 #include "windows/DotView2.h"
 
-#include "platform/Images.h"
 #include "platform/Screen.h"
 #include "windows/ColorPicker.h"
 
-DotView2::DotView2(QWidget* parent)
-    : ChartView(QStringLiteral("color-ct.tiff"), parent), m_color(Images::image(markerImageName)) {
+DotView2::DotView2(QWidget* parent) : ChartView(QStringLiteral("color-ct.tiff"), parent) {
     // Every paint covers the area it is given, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -4,6 +4,8 @@
 #include "model/BridgeColor.h"
 #include "model/RZLumettaGroup.h"
 #include "platform/Images.h"
+#include "platform/Menu.h"
+#include "platform/MenuItem.h"
 #include "platform/Screen.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/ColorPicker.h"
@@ -106,7 +108,10 @@ private slots:
     void chartIsDrawnCentredOnWhite_data();
     void chartIsDrawnCentredOnWhite();
     void targetTakenWhenTheBridgeAnswers();
-    void viewGoneBeforeTheAnswerWritesNothing();
+    void viewGoneBeforeTheAnswerStillWrites_data();
+    void viewGoneBeforeTheAnswerStillWrites();
+    void clickInAnOpenMenu_data();
+    void clickInAnOpenMenu();
     void clickYieldsTheColourDrawnThere_data();
     void clickYieldsTheColourDrawnThere();
 
@@ -154,6 +159,7 @@ void ChartViewsTest::viewsTakeTheirChartsSize() {
     QFETCH(bool, tracking);
     const auto view = makeView(chart);
     QCOMPARE(view->geometry(), QRect(QPoint(0, 0), size));
+    QCOMPARE(view->sizeHint(), size);
     QCOMPARE(view->testAttribute(Qt::WA_OpaquePaintEvent), opaque);
     QCOMPARE(view->hasMouseTracking(), tracking);
     QCOMPARE(view->center(), QPointF(10, 10));
@@ -332,17 +338,61 @@ void ChartViewsTest::targetTakenWhenTheBridgeAnswers() {
     QCOMPARE(m_fixture->lampsWritten(), (QList<int>{2, 2}));
 }
 
-void ChartViewsTest::viewGoneBeforeTheAnswerWritesNothing() {
+void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("groupName");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<QList<int>>("written");
+    QTest::newRow("All") << "All" << QString() << 2 << QList<int>{1, 1, 2, 2, 3, 3, 4, 4};
+    QTest::newRow("group") << "Group"
+                           << "Kitchen" << 6 << QList<int>{1, 1, 3, 3};
+}
+
+// The menu drops its views when it closes, which may come before the bridge answers a click.
+void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites() {
+    QFETCH(QString, target);
+    QFETCH(QString, groupName);
+    QFETCH(int, reads);
+    QFETCH(QList<int>, written);
+    m_fixture->addGroup("Kitchen", {"0", "2"});
     standInScreen(pixelBytes(0xff, 0, 0));
     m_fixture->bridge.sim.setReplyDelay(100);
     auto view = makeView(Chart::ColourTemperature);
-    view->setString2("All");
+    view->setString2(target);
+    view->setString3(groupName);
     click(view.get(), Qt::LeftButton, QPoint(30, 20));
     view.reset();
-    QVERIFY(m_fixture->bridge.waitForRequests(2));
+    QVERIFY(m_fixture->bridge.waitForRequests(reads + int(written.size())));
     QVERIFY(BridgeFixture::waitUntilIdle());
-    QCOMPARE(m_fixture->reads(), 2);
-    QCOMPARE(m_fixture->lampsWritten(), QList<int>{});
+    QCOMPARE(m_fixture->reads(), reads);
+    QCOMPARE(sorted(m_fixture->lampsWritten()), written);
+}
+
+void ChartViewsTest::clickInAnOpenMenu_data() {
+    unreadableScreenWritesNothingButMovesTheMarker_data();
+}
+
+// The press and the release reach the chart through the open pop-up, which stays open.
+void ChartViewsTest::clickInAnOpenMenu() {
+    QFETCH(Chart, chart);
+    standInScreen(pixelBytes(0xff, 0, 0));
+    const auto menu = Menu::create();
+    auto* item = new MenuItem;
+    ChartView* view = makeView(chart).release();
+    view->setString2("1");
+    item->setView(view);
+    menu->addItem(item);
+    menu->popUp(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 60));
+    QTRY_VERIFY(menu->isOpen() && view->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+
+    click(view, Qt::LeftButton, QPoint(50, view->height() - 20));
+    QCOMPARE(view->center(), QPointF(50, 20));
+    QVERIFY(m_fixture->bridge.waitForRequests(4));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->lampsWritten(), (QList<int>{2, 2}));
+    QVERIFY(menu->isOpen());
+    menu->close();
 }
 
 void ChartViewsTest::clickYieldsTheColourDrawnThere_data() {
