@@ -1,13 +1,10 @@
 // The menu's colour entry: typed texts, their "Apply" buttons, the colour well and buttonPressed,
 // sent from real controls to the delegate and checked at the simulated bridge.
 #include "app/ColourWellTags.h"
-#include "model/SettingsKeys.h"
 #include "platform/ColorPanel.h"
 #include "platform/ColorWell.h"
 #include "platform/ControlTag.h"
-#include "platform/UserDefaults.h"
 #include "support/DelegateActionFixture.h"
-#include "support/LoopbackAddresses.h"
 
 #include <QColorDialog>
 #include <QJsonObject>
@@ -57,9 +54,6 @@ private:
 
 void ColourActionsTest::init() {
     m_fixture = std::make_unique<DelegateActionFixture>();
-    m_fixture->addGroup("Kitchen", {"0", "2"});
-    m_fixture->addGroup("Twice", {"1"});
-    m_fixture->addGroup("Twice", {"2"});
     m_menuView = std::make_unique<QWidget>();
 }
 
@@ -207,10 +201,7 @@ void ColourActionsTest::readsPerAction() {
     QFETCH(QString, bridge);
     QFETCH(int, reads);
     QFETCH(QList<int>, lamps);
-    if (bridge == "refused")
-        m_fixture->storeUnknownUsername();
-    if (bridge == "unreachable")
-        UserDefaults::standardUserDefaults().setObject(refusedLoopbackHost(), LumettaHostPrefKey);
+    m_fixture->setBridgeSituation(bridge);
     auto& delegate = m_fixture->delegate;
 
     if (action == "colorAction") {

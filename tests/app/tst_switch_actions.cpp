@@ -1,11 +1,8 @@
 // The menu's switching and brightness actions, sent from real sliders and menu entries to the
 // delegate and checked at the simulated bridge.
-#include "model/SettingsKeys.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
-#include "platform/UserDefaults.h"
 #include "support/DelegateActionFixture.h"
-#include "support/LoopbackAddresses.h"
 
 #include <QJsonObject>
 #include <QSlider>
@@ -25,25 +22,13 @@ private slots:
     void sliderValueIsTakenWhenTheActionRuns();
 
 private:
-    void prepareBridge(const QString& bridge);
-
     std::unique_ptr<DelegateActionFixture> m_fixture;
 };
 
 void SwitchActionsTest::init() {
     m_fixture = std::make_unique<DelegateActionFixture>();
-    m_fixture->addGroup("Kitchen", {"0", "2"});
-    m_fixture->addGroup("Twice", {"1"});
-    m_fixture->addGroup("Twice", {"2"});
     m_fixture->addGroup("Three", {"0", "1", "2"});
     m_fixture->addGroup("Empty", {});
-}
-
-void SwitchActionsTest::prepareBridge(const QString& bridge) {
-    if (bridge == "refused")
-        m_fixture->storeUnknownUsername();
-    if (bridge == "unreachable")
-        UserDefaults::standardUserDefaults().setObject(refusedLoopbackHost(), LumettaHostPrefKey);
 }
 
 void SwitchActionsTest::brightnessReachesItsTarget_data() {
@@ -84,7 +69,7 @@ void SwitchActionsTest::brightnessReachesItsTarget() {
     QFETCH(QString, bridge);
     QFETCH(int, reads);
     QFETCH(QList<int>, lamps);
-    prepareBridge(bridge);
+    m_fixture->setBridgeSituation(bridge);
     QSlider control;
     control.setRange(0, 255);
     control.setValue(value);
@@ -153,7 +138,7 @@ void SwitchActionsTest::switchingReachesItsTarget() {
     QFETCH(int, reads);
     QFETCH(QList<int>, lamps);
     QFETCH(bool, on);
-    prepareBridge(bridge);
+    m_fixture->setBridgeSituation(bridge);
     MenuItem entry(action == "groupOn" ? "On" : "Off");
     entry.setToolTip(toolTip);
     auto& delegate = m_fixture->delegate;
