@@ -15,6 +15,7 @@
 class ColorWell;
 class Menu;
 class MenuItem;
+class NewsPoller;
 class QCheckBox;
 class QLineEdit;
 class QSlider;
@@ -119,6 +120,8 @@ private:
     void copyBridgeSettingsIntoSuite();
     void showPreferencesOnFirstRun();
     void endModesQuietly();
+    // News polls (NewsFlash.cpp): made on first use, a child of this object.
+    NewsPoller& newsPoller();
 
     QPointer<QWidget> m_window;
     QString m_colorString;
@@ -135,4 +138,7 @@ private:
     std::int32_t m_NumberofActiveLights = 0;
     // The preset loop and the random colour mode; their timers tick into this object.
     ModeController m_modes{this, [this] { loop(); }, [this] { random(); }};
+
+    // The news polls and their timers.
+    NewsPoller* m_newsPoller = nullptr;
 };

@@ -9,10 +9,12 @@
 #include "platform/MenuItem.h"
 #include "platform/UserDefaults.h"
 #include "support/StoredBridgeFixture.h"
+#include "windows/RZLumettaPrefsViewController.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonObject>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -59,6 +61,7 @@ private slots:
     void createdItemIsSavedWhenItsReadAnswers_data();
     void createdItemIsSavedWhenItsReadAnswers();
     void createTwiceGivesConsecutiveNamesBothSaved();
+    void openPresetsTableListsTheNewPresetBeforeTheBridgeAnswers();
     void presetMadeWhileBridgeIsAwayHoldsNoLampsAndWritesNothing_data();
     void presetMadeWhileBridgeIsAwayHoldsNoLampsAndWritesNothing();
     void applyWritesStoredLampsToTheBridgeStoredNowWithoutReading();
@@ -131,6 +134,21 @@ void TestPresetGroupActions::createTwiceGivesConsecutiveNamesBothSaved() {
     QCOMPARE(saved.at(1)->name(), "Preset 2");
     QCOMPARE(saved.at(0)->hue()->lights().size(), 3);
     QCOMPARE(saved.at(1)->hue()->lights().size(), 3);
+}
+
+void TestPresetGroupActions::openPresetsTableListsTheNewPresetBeforeTheBridgeAnswers() {
+    m_delegate->setPvc(RZLumettaPrefsViewController::init());
+    m_delegate->pvc()->view();
+    QTableView* table = m_delegate->pvc()->presetsTableView();
+    QVERIFY(table);
+    QCOMPARE(table->model()->rowCount(), 0);
+
+    m_fixture->bridge.sim.setReplyDelay(300);
+    m_delegate->createPreset();
+    QCOMPARE(table->model()->rowCount(), 1);
+    QCOMPARE(table->model()->index(0, 0).data().toString(), "Preset 1");
+    QVERIFY(!QFile::exists(RZLumettaPresetStore::sharedStore()->presetArchivePath()));
+    QVERIFY(BridgeFixture::waitUntilIdle());
 }
 
 void TestPresetGroupActions::presetMadeWhileBridgeIsAwayHoldsNoLampsAndWritesNothing_data() {
