@@ -153,6 +153,14 @@ void MenuTest::entryCarriesItsData() {
     item.setView(slider);
     item.setToolTip("3");
     QCOMPARE(slider->toolTip(), "3");
+
+    // An entry without tool tip leaves its view's own.
+    MenuItem bare("All");
+    auto* own = new QSlider;
+    own->setToolTip("All");
+    bare.setView(own);
+    QCOMPARE(own->toolTip(), "All");
+    QCOMPARE(bare.toolTip(), QString());
 }
 
 void MenuTest::namedImage() {
