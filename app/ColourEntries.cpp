@@ -42,25 +42,33 @@ void addApplyEntry(Menu& menu, RZLumettaAppDelegate* delegate, const char* title
     menu.addItem(localized(title))->setView(holder);
 }
 
-std::shared_ptr<Menu> hexSubmenu(RZLumettaAppDelegate* delegate, const QString& target, const QString& toolTip) {
-    auto submenu = Menu::create();
+void fillHexSubmenu(Menu& submenu, RZLumettaAppDelegate* delegate, const QString& target, const QString& toolTip) {
     submenu
-        ->addItem(localized("        Hex Color Value      "), entryAction(delegate, &RZLumettaAppDelegate::toggleMenu))
+        .addItem(localized("        Hex Color Value      "), entryAction(delegate, &RZLumettaAppDelegate::toggleMenu))
         ->setRepresentedObject(target);
-    addFieldEntry(*submenu, delegate, "Hex Color Value", QSize(190, 30), QRect(20, 0, 170, 22), QString());
-    addApplyEntry(*submenu, delegate, "Hex Color Value", QSize(190, 35), toolTip, &RZLumettaAppDelegate::setcolor);
-    return submenu;
+    addFieldEntry(submenu, delegate, "Hex Color Value", QSize(190, 30), QRect(20, 0, 170, 22), QString());
+    addApplyEntry(submenu, delegate, "Hex Color Value", QSize(190, 35), toolTip, &RZLumettaAppDelegate::setcolor);
 }
 
-std::shared_ptr<Menu> rgbSubmenu(RZLumettaAppDelegate* delegate, const QString& toolTip) {
-    auto submenu = Menu::create();
+void fillRgbSubmenu(Menu& submenu, RZLumettaAppDelegate* delegate, const QString& toolTip) {
     const std::pair<const char*, const char*> channels[] = {{"  R:", "1"}, {"  G:", "2"}, {"  B:", "3"}};
     for (const auto& [label, channel] : channels) {
-        submenu->addItem(localized(label), entryAction(delegate, &RZLumettaAppDelegate::toggleMenu));
-        addFieldEntry(*submenu, delegate, "RGB Color Value", QSize(210, 40), QRect(20, 5, 170, 22),
+        submenu.addItem(localized(label), entryAction(delegate, &RZLumettaAppDelegate::toggleMenu));
+        addFieldEntry(submenu, delegate, "RGB Color Value", QSize(210, 40), QRect(20, 5, 170, 22),
                       QString::fromLatin1(channel));
     }
-    addApplyEntry(*submenu, delegate, "RGB Color Value", QSize(210, 40), toolTip, &RZLumettaAppDelegate::setcolor2);
+    addApplyEntry(submenu, delegate, "RGB Color Value", QSize(210, 40), toolTip, &RZLumettaAppDelegate::setcolor2);
+}
+
+// Filled when first opened or looked into: every lamp brings two of these, and their text fields
+// are the dearest part of a rebuild, while few are ever opened.
+std::shared_ptr<Menu> lazySubmenu(RZLumettaAppDelegate* delegate,
+                                  std::function<void(Menu&, RZLumettaAppDelegate*)> fill) {
+    auto submenu = Menu::create();
+    submenu->setPopulator([self = QPointer<RZLumettaAppDelegate>(delegate), fill = std::move(fill)](Menu& menu) {
+        if (self)
+            fill(menu, self.data());
+    });
     return submenu;
 }
 
@@ -86,8 +94,14 @@ template <class View> View* chartView(const ColourEntries::ChartTarget& target) 
 
 void ColourEntries::addColourTextEntries(Menu& menu, RZLumettaAppDelegate* delegate, const QString& target,
                                          const QString& toolTip) {
-    addSubmenuEntry(menu, QStringLiteral("Set with Hex Color"), target, toolTip, hexSubmenu(delegate, target, toolTip));
-    addSubmenuEntry(menu, QStringLiteral("Set with RGB Color"), target, toolTip, rgbSubmenu(delegate, toolTip));
+    addSubmenuEntry(menu, QStringLiteral("Set with Hex Color"), target, toolTip,
+                    lazySubmenu(delegate, [target, toolTip](Menu& submenu, RZLumettaAppDelegate* self) {
+                        fillHexSubmenu(submenu, self, target, toolTip);
+                    }));
+    addSubmenuEntry(menu, QStringLiteral("Set with RGB Color"), target, toolTip,
+                    lazySubmenu(delegate, [toolTip](Menu& submenu, RZLumettaAppDelegate* self) {
+                        fillRgbSubmenu(submenu, self, toolTip);
+                    }));
 }
 
 void ColourEntries::addChartEntries(Menu& menu, const QString& heading, const QString& chartTitle,

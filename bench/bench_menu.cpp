@@ -41,10 +41,19 @@ double threadMilliseconds() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-void report(const char* what, std::vector<double> times, const char* target) {
+double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    std::printf("%-44s median %7.2f ms   best %7.2f ms   worst %7.2f ms%s\n", what, times[times.size() / 2],
-                times.front(), times.back(), target);
+    return times[times.size() / 2];
+}
+
+// One markdown row: | figure | ours | peer or target | verdict |
+void report(const char* figure, const std::vector<double>& times, double targetMilliseconds = 0) {
+    const double ours = median(times);
+    if (targetMilliseconds > 0)
+        std::printf("| %s | %.1f ms | target < %.0f ms | %s |\n", figure, ours, targetMilliseconds,
+                    ours < targetMilliseconds ? "met" : "not met");
+    else
+        std::printf("| %s | %.1f ms | no target | measured |\n", figure, ours);
 }
 
 // Runs the event loop until every bridge request has ended and deferred deletions are done.
@@ -145,11 +154,11 @@ int main(int argc, char** argv) {
         rebuildsWork.push_back(threadMilliseconds() - workStart);
     }
 
-    std::printf("%d lamps, %d groups, %d presets; %d runs\n", lampCount, groupCount, presetCount, runs);
-    report("lamp reply to all lamp entries appended", appends, "   (target under 30 ms)");
-    report("rebuild, synchronous part", synchronousParts, "");
-    report("rebuild, GUI thread work until reads are in", rebuildsWork, "");
-    report("rebuild, wall clock until reads are in", rebuildsWall, "");
+    // Medians of the runs.
+    report("menu rebuild, 50 lamps 10 groups 20 presets: lamp reply to all entries appended", appends, 30);
+    report("menu rebuild, 50 lamps 10 groups 20 presets: synchronous part", synchronousParts);
+    report("menu rebuild, 50 lamps 10 groups 20 presets: event-loop work until all reads are in", rebuildsWork);
+    report("menu rebuild, 50 lamps 10 groups 20 presets: wall clock until all reads are in", rebuildsWall);
 
     QMetaObject::invokeMethod(
         &bridgeSide, [sim] { delete sim; }, Qt::BlockingQueuedConnection);
