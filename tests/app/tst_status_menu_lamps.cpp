@@ -10,6 +10,9 @@
 #include "support/StoredBridgeFixture.h"
 
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 namespace {
@@ -62,6 +65,8 @@ private slots:
     void firstOfTwoRebuildsAnsweringLast();
     void readAnsweringWhileMenuIsOpen_data();
     void readAnsweringWhileMenuIsOpen();
+    void entriesDrivenAsClicksReachTheBridge_data();
+    void entriesDrivenAsClicksReachTheBridge();
 
 private:
     Menu* menu() const { return m_delegate->statusBarMenu().get(); }
@@ -305,6 +310,62 @@ void TestStatusMenuLamps::readAnsweringWhileMenuIsOpen() {
     QCOMPARE(shown->qMenu()->actions().size(), fixedEntries + appended);
     QCOMPARE(badge(), lampList ? "3" : "!");
     shown->close();
+}
+
+// Through the real entries and controls, as a click or typing would drive them; a group "Living"
+// holds the first and third lamps.
+void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QList<int>>("written");
+    // The saturation every write carries, for the typed colours (red); -1 where none is sent.
+    QTest::addColumn<int>("saturation");
+    QTest::newRow("All > Off") << "all off" << QList<int>{1, 2, 3} << -1;
+    QTest::newRow("second lamp's slider") << "lamp slider" << QList<int>{2} << -1;
+    QTest::newRow("second lamp > Turn On or Off") << "lamp switch" << QList<int>{2} << -1;
+    QTest::newRow("second lamp > hexadecimal Apply") << "lamp hex" << QList<int>{2} << 255;
+    QTest::newRow("group > RGB Apply") << "group rgb" << QList<int>{1, 3} << 255;
+    QTest::newRow("group > Off") << "group off" << QList<int>{1, 3} << -1;
+}
+
+void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge() {
+    QFETCH(QString, path);
+    QFETCH(QList<int>, written);
+    QFETCH(int, saturation);
+    m_fixture->addGroup("Living", {"0", "2"});
+    launchAndRead();
+    // The group's entry comes before the fixed ones; the second lamp's block after the first's.
+    const int secondBlock = fixedEntries + 1 + 6;
+    Menu* lamp = menu()->itemAtIndex(secondBlock + 3)->submenu();
+    Menu* group = menu()->itemWithTitle("Living")->submenu();
+    const auto typeAndApply = [](Menu* entrySubmenu, const QStringList& texts) {
+        const auto fields = entrySubmenu->items();
+        int typed = 0;
+        for (MenuItem* item : fields) {
+            if (auto* field = item->view() ? item->view()->findChild<QLineEdit*>() : nullptr)
+                QTest::keyClicks(field, texts.at(typed++));
+        }
+        fields.last()->view()->findChild<QPushButton*>()->click();
+    };
+    if (path == "all off")
+        menu()->itemWithTitle("«All»")->submenu()->itemWithTitle("«Off»")->performAction();
+    else if (path == "lamp slider")
+        qobject_cast<QSlider*>(menu()->itemAtIndex(secondBlock + 5)->view())->setValue(100);
+    else if (path == "lamp switch")
+        lamp->items().last()->performAction();
+    else if (path == "lamp hex")
+        typeAndApply(lamp->itemWithTitle("Set with Hex Color")->submenu(), {"ff0000"});
+    else if (path == "group rgb")
+        typeAndApply(group->itemWithTitle("Set with RGB Color")->submenu(), {"255", "0", "0"});
+    else
+        group->itemWithTitle("«Off»")->performAction();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QList<int> lamps = m_fixture->lampsWritten();
+    std::sort(lamps.begin(), lamps.end());
+    QCOMPARE(lamps, written);
+    for (const SimRequest& request : sim().requests()) {
+        if (request.method == "PUT")
+            QCOMPARE(request.body.toObject().value("sat").toInt(-1), saturation);
+    }
 }
 
 QTEST_MAIN(TestStatusMenuLamps)
