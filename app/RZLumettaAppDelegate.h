@@ -96,9 +96,7 @@ public:
     std::shared_ptr<RZWindowController> dpController() const { return m_dpController; }
     std::shared_ptr<TimerWindowController> timerController() const { return m_timerController; }
     std::shared_ptr<RenameViewController> renameViewController() const { return m_renameViewController; }
-    std::shared_ptr<GroupRenameViewController> grouprenameViewController() const {
-        return m_grouprenameViewController;
-    }
+    std::shared_ptr<GroupRenameViewController> grouprenameViewController() const { return m_grouprenameViewController; }
 
     // News polls and flashing (NewsFlash.cpp).
     void startTimers() override;

@@ -57,8 +57,8 @@ void RZLumettaAppDelegate::renameGroup(MenuItem* sender) {
 }
 
 void RZLumettaAppDelegate::alarmsetall(MenuItem*) {
-    openWindow<TimerWindowController>(m_timerController,
-                                      [](TimerWindowController& controller) { controller.setName(LampTarget::allText); });
+    openWindow<TimerWindowController>(
+        m_timerController, [](TimerWindowController& controller) { controller.setName(LampTarget::allText); });
 }
 
 void RZLumettaAppDelegate::alarmset(MenuItem* sender) {

@@ -48,14 +48,14 @@ void RZWindowController::bindOutlets(InterfaceLoader& loader) {
     m_label = loader.outlet<QLabel>(QStringLiteral("label"));
     m_buttonOnOff = loader.outlet<QPushButton>(QStringLiteral("buttonOnOff"));
     m_brightnessSlider = loader.outlet<QSlider>(QStringLiteral("brightnessSlider"));
-    connectInterfaceActions(loader.root(), loader.fileName(),
-                            {
-                                {QStringLiteral("update"), [this](QObject* sender) { update(sender); }},
-                                {QStringLiteral("turnoff"), [this](QObject* sender) { turnoff(sender); }},
-                                {QStringLiteral("sliderDidMove"), [this](QObject* sender) { sliderDidMove(sender); }},
-                                {QStringLiteral("setBackgroundColor"),
-                                 [this](QObject* sender) { setBackgroundColor(sender); }},
-                            });
+    connectInterfaceActions(
+        loader.root(), loader.fileName(),
+        {
+            {QStringLiteral("update"), [this](QObject* sender) { update(sender); }},
+            {QStringLiteral("turnoff"), [this](QObject* sender) { turnoff(sender); }},
+            {QStringLiteral("sliderDidMove"), [this](QObject* sender) { sliderDidMove(sender); }},
+            {QStringLiteral("setBackgroundColor"), [this](QObject* sender) { setBackgroundColor(sender); }},
+        });
 }
 
 void RZWindowController::awakeFromNib() {

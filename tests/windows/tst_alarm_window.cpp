@@ -87,21 +87,21 @@ void TestAlarmWindow::targets_data() {
     QTest::addColumn<bool>("stopsFlash");
 
     const QStringList four{"Lamp 1", "Lamp 2", "Lamp 3", "Lamp 4"};
-    QTest::newRow("All, one lamp") << QStringList{"Lamp 1"} << Groups{} << "All" << QString() << QList<int>{1}
-                                   << false;
+    QTest::newRow("All, one lamp") << QStringList{"Lamp 1"} << Groups{} << "All" << QString() << QList<int>{1} << false;
     QTest::newRow("All, four lamps") << four << Groups{} << "All" << QString() << QList<int>{1, 2, 3, 4} << false;
-    QTest::newRow("group of 0 and 3") << four << Groups{{"Hall", {"0", "3"}}} << "Hall" << "Group"
-                                      << QList<int>{1, 4} << false;
+    QTest::newRow("group of 0 and 3") << four << Groups{{"Hall", {"0", "3"}}} << "Hall"
+                                      << "Group" << QList<int>{1, 4} << false;
     QTest::newRow("two groups of one name")
-        << four << Groups{{"Hall", {"1"}}, {"Den", {"0"}}, {"Hall", {"2"}}} << "Hall" << "Group" << QList<int>{2, 3}
-        << false;
-    QTest::newRow("group without lamps") << four << Groups{{"Empty", {}}} << "Empty" << "Group" << QList<int>{}
-                                         << false;
-    QTest::newRow("group member beyond the lamps")
-        << four << Groups{{"Hall", {"7", "1"}}} << "Hall" << "Group" << QList<int>{2} << false;
-    QTest::newRow("no group of the name") << four << Groups{{"Hall", {"0"}}} << "Den" << "Group" << QList<int>{}
-                                          << false;
-    QTest::newRow("group named All") << four << Groups{{"All", {"2"}}} << "All" << "Group" << QList<int>{3} << false;
+        << four << Groups{{"Hall", {"1"}}, {"Den", {"0"}}, {"Hall", {"2"}}} << "Hall"
+        << "Group" << QList<int>{2, 3} << false;
+    QTest::newRow("group without lamps") << four << Groups{{"Empty", {}}} << "Empty"
+                                         << "Group" << QList<int>{} << false;
+    QTest::newRow("group member beyond the lamps") << four << Groups{{"Hall", {"7", "1"}}} << "Hall"
+                                                   << "Group" << QList<int>{2} << false;
+    QTest::newRow("no group of the name") << four << Groups{{"Hall", {"0"}}} << "Den"
+                                          << "Group" << QList<int>{} << false;
+    QTest::newRow("group named All") << four << Groups{{"All", {"2"}}} << "All"
+                                     << "Group" << QList<int>{3} << false;
     QTest::newRow("label of the second of three")
         << QStringList{"Desk", "Hall", "Porch"} << Groups{} << label("Hall") << QString() << QList<int>{2} << true;
     QTest::newRow("two lamps of one label")

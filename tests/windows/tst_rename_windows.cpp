@@ -141,8 +141,10 @@ void TestRenameWindows::lampRenameWithBridgeGone() {
     confirm(*controller);
     QVERIFY(!controller->window()->isVisible());
     BridgeFixture::waitUntilIdle();
-    QCOMPARE(m_fixture->bridge.sim.requests().size(), 1);
-    QVERIFY(lampChanges(m_fixture->bridge.sim).isEmpty());
+    // The transport may try the read again on a fresh connection; only reads reach the bridge.
+    QVERIFY(!m_fixture->bridge.sim.requests().isEmpty());
+    for (const SimRequest& request : m_fixture->bridge.sim.requests())
+        QCOMPARE(request.method, QStringLiteral("GET"));
 }
 
 void TestRenameWindows::lampWindowClosedRenamesNothing() {

@@ -150,9 +150,12 @@ void TestSingleLampWindow::detailsHideTheUsername() {
 void TestSingleLampWindow::actionsBeforeAnyChoiceUseLampZero_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("key");
-    QTest::newRow("on/off button") << "button" << "on";
-    QTest::newRow("brightness slider") << "slider" << "bri";
-    QTest::newRow("colour well") << "well" << "hue";
+    QTest::newRow("on/off button") << "button"
+                                   << "on";
+    QTest::newRow("brightness slider") << "slider"
+                                       << "bri";
+    QTest::newRow("colour well") << "well"
+                                 << "hue";
 }
 
 void TestSingleLampWindow::actionsBeforeAnyChoiceUseLampZero() {
@@ -206,9 +209,11 @@ void TestSingleLampWindow::sliderShowsBrightness() {
     m_fixture = std::make_unique<StoredBridgeFixture>(1);
     m_fixture->bridge.sim.setLightState(1, {{"bri", bri}});
     RZWindowController* controller = open(*m_fixture);
-    controller->brightnessSlider()->setValue(123);
-    BridgeFixture::waitUntilIdle();
-    m_fixture->bridge.sim.clearRequests();
+    {
+        // A position of its own before the lamp is shown, without writing it to the lamp.
+        const QSignalBlocker quiet(controller->brightnessSlider());
+        controller->brightnessSlider()->setValue(123);
+    }
 
     choose(controller->popup(), 0);
     QTRY_VERIFY(controller->label()->text().startsWith(QLatin1String("Light Name:")));
@@ -254,6 +259,8 @@ void TestSingleLampWindow::chosenLampGoneWritesNothing() {
     RZWindowController* controller = open(*m_fixture);
     choose(controller->popup(), 2);
     QTRY_VERIFY(controller->label()->text().startsWith(QLatin1String("Light Name: Lamp 3")));
+    BridgeFixture::waitUntilIdle();
+    m_fixture->bridge.sim.clearRequests();
     m_fixture->bridge.sim.removeLight(3);
 
     controller->buttonOnOff()->click();
@@ -275,8 +282,7 @@ void TestSingleLampWindow::follower_data() {
         << quint64(Screen::AlternateKeyMask | Screen::ShiftKeyMask) << pixel << false << true << true;
     QTest::newRow("no Alt") << quint64(Screen::ShiftKeyMask | Screen::ControlKeyMask) << pixel << false << false
                             << false;
-    QTest::newRow("screen not readable") << quint64(Screen::AlternateKeyMask) << QByteArray() << false << true
-                                         << false;
+    QTest::newRow("screen not readable") << quint64(Screen::AlternateKeyMask) << QByteArray() << false << true << false;
     QTest::newRow("window closed") << quint64(Screen::AlternateKeyMask) << pixel << true << false << false;
 }
 

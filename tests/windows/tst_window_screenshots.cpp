@@ -102,19 +102,18 @@ void TestWindowScreenshots::window() {
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(window->grab().save(folder + u'/' + kind + QStringLiteral(".png")));
 
-    // A larger font makes a larger window: nothing in it has a fixed size.
-    const QSize atDefaultFont = window->minimumSizeHint();
+    // A larger font makes a larger window: nothing in it has a fixed size. Both windows are fresh,
+    // so that neither holds texts the bridge gave the other.
+    const QSize atDefaultFont = makeWindow(kind, group)->window()->minimumSizeHint();
     const QFont defaultFont = QApplication::font();
     QFont larger = defaultFont;
     larger.setPointSizeF(defaultFont.pointSizeF() * 2);
     QApplication::setFont(larger);
-    const auto scaled = makeWindow(kind, group);
-    const QSize atLargerFont = scaled->window()->minimumSizeHint();
+    const QSize atLargerFont = makeWindow(kind, group)->window()->minimumSizeHint();
     QApplication::setFont(defaultFont);
-    QVERIFY2(atLargerFont.width() > atDefaultFont.width() && atLargerFont.height() > atDefaultFont.height(),
-             qPrintable(QStringLiteral("%1x%2 at the larger font")
-                            .arg(atLargerFont.width())
-                            .arg(atLargerFont.height())));
+    QVERIFY2(
+        atLargerFont.width() > atDefaultFont.width() && atLargerFont.height() > atDefaultFont.height(),
+        qPrintable(QStringLiteral("%1x%2 at the larger font").arg(atLargerFont.width()).arg(atLargerFont.height())));
     controller->close();
     BridgeFixture::waitUntilIdle();
 }
