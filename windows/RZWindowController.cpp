@@ -11,6 +11,7 @@
 #include "platform/InterfaceLoader.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
+#include "windows/ColorPicker.h"
 #include "windows/LampDetails.h"
 
 #include <QComboBox>
@@ -130,12 +131,9 @@ void RZWindowController::followMouse() {
 }
 
 void RZWindowController::updateTitle(const QByteArray& pixel) {
-    // An empty capture: the desktop does not let the screen be read.
-    if (pixel.size() < 3)
-        return;
-    const auto component = [&pixel](int byte) { return uint(quint8(pixel.at(byte))); };
-    const QString hexText = QString::asprintf("#%02x%02x%02x", component(2), component(1), component(0));
-    writeColor(bridgeColor(colorFromHexText(hexText)));
+    // No colour when the desktop does not let the screen be read.
+    if (const std::optional<Color> color = ColorPicker::colorOfPixel(pixel))
+        writeColor(bridgeColor(*color));
 }
 
 void RZWindowController::writeColor(const BridgeColor& values) {
