@@ -32,6 +32,7 @@ private slots:
     void cleanup();
 
     void singleLampWindow();
+    void singleLampWindowEndsTheModes();
     void alarmWindows_data();
     void alarmWindows();
     void lampRenameWindow();
@@ -64,6 +65,16 @@ void TestWindowActions::singleLampWindow() {
     QCOMPARE(controller->windowNibName(), QStringLiteral("RZWindowController"));
     QVERIFY(controller->window()->isVisible());
     QTRY_COMPARE(controller->popup()->count(), 3);
+}
+
+void TestWindowActions::singleLampWindowEndsTheModes() {
+    m_delegate->randomize();
+    if (!m_delegate->randomizing())
+        QSKIP("the random colour mode does not start in this build");
+    m_delegate->turnblue();
+    QVERIFY(!m_delegate->randomizing());
+    QVERIFY(!m_delegate->loopmode());
+    QVERIFY(m_delegate->dpController()->window()->isVisible());
 }
 
 void TestWindowActions::alarmWindows_data() {
