@@ -15,6 +15,7 @@ class ColorWell;
 class GroupRenameViewController;
 class Menu;
 class MenuItem;
+class NewsPoller;
 class QCheckBox;
 class QLineEdit;
 class QSlider;
@@ -128,6 +129,8 @@ private:
     void copyBridgeSettingsIntoSuite();
     void showPreferencesOnFirstRun();
     void endModesQuietly();
+    // News polls (NewsFlash.cpp): made on first use, a child of this object.
+    NewsPoller& newsPoller();
 
     QPointer<QWidget> m_window;
     QString m_colorString;
@@ -153,4 +156,7 @@ private:
     std::shared_ptr<TimerWindowController> m_timerController;
     std::shared_ptr<RenameViewController> m_renameViewController;
     std::shared_ptr<GroupRenameViewController> m_grouprenameViewController;
+
+    // The news polls and their timers.
+    NewsPoller* m_newsPoller = nullptr;
 };
