@@ -9,8 +9,6 @@ class ColorTest : public QObject {
 private slots:
     void hueSaturationBrightness_data();
     void hueSaturationBrightness();
-    void madeFromHueSaturationBrightness_data() { hueSaturationBrightness_data(); }
-    void madeFromHueSaturationBrightness();
     void hueOfOneIsRed();
     void componentsAreClampedWhenMade_data();
     void componentsAreClampedWhenMade();
@@ -48,20 +46,13 @@ void ColorTest::hueSaturationBrightness() {
     QVERIFY2(std::abs(color.hue() - hue) < 1e-12, qPrintable(QString::number(color.hue(), 'g', 17)));
     QVERIFY2(std::abs(color.saturation() - saturation) < 1e-12, qPrintable(QString::number(color.saturation())));
     QCOMPARE(color.brightness(), brightness);
-}
 
-void ColorTest::madeFromHueSaturationBrightness() {
-    QFETCH(double, red);
-    QFETCH(double, green);
-    QFETCH(double, blue);
-    QFETCH(double, hue);
-    QFETCH(double, saturation);
-    QFETCH(double, brightness);
-    const Color color = Color::calibratedHSB(hue, saturation, brightness);
-    QCOMPARE(color.space(), Color::Space::CalibratedRGB);
-    QVERIFY2(std::abs(color.red() - red) < 1e-12, qPrintable(QString::number(color.red(), 'g', 17)));
-    QVERIFY2(std::abs(color.green() - green) < 1e-12, qPrintable(QString::number(color.green(), 'g', 17)));
-    QVERIFY2(std::abs(color.blue() - blue) < 1e-12, qPrintable(QString::number(color.blue(), 'g', 17)));
+    // And back: the same components from hue, saturation and brightness.
+    const Color made = Color::calibratedHSB(hue, saturation, brightness);
+    QCOMPARE(made.space(), Color::Space::CalibratedRGB);
+    QVERIFY2(std::abs(made.red() - red) < 1e-12, qPrintable(QString::number(made.red(), 'g', 17)));
+    QVERIFY2(std::abs(made.green() - green) < 1e-12, qPrintable(QString::number(made.green(), 'g', 17)));
+    QVERIFY2(std::abs(made.blue() - blue) < 1e-12, qPrintable(QString::number(made.blue(), 'g', 17)));
 }
 
 void ColorTest::hueOfOneIsRed() {
