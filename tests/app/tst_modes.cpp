@@ -64,6 +64,7 @@ private slots:
     void switchesAreAnnouncedFiveSecondsLater_data();
     void switchesAreAnnouncedFiveSecondsLater();
     void sleepEndsBothModesQuietly();
+    void menuEntriesSwitchTheModes();
 
 private:
     void addPreset(int brightness);
@@ -332,6 +333,33 @@ void TestModes::sleepEndsBothModesQuietly() {
     QCOMPARE(ticks("loop"), 0);
     QCOMPARE(ticks("random"), 0);
     QCOMPARE(announcedTitles().size(), 3);
+}
+
+// The entries of the real status menu after a launch, chosen as a user would; the running mode's
+// entry carries a check mark.
+void TestModes::menuEntriesSwitchTheModes() {
+    m_delegate->applicationDidFinishLaunching();
+    const auto choose = [this](const QString& submenu, const QString& entry) {
+        MenuItem* modes = m_delegate->statusBarMenu()->itemWithTitle(submenu);
+        QVERIFY(modes && modes->submenu());
+        MenuItem* item = modes->submenu()->itemWithTitle(entry);
+        QVERIFY2(item, qPrintable(entry));
+        item->qAction()->trigger();
+        // Closing the menu rebuilds it, marks and all.
+        m_delegate->menuDidClose(m_delegate->statusBarMenu().get());
+    };
+    choose("Random Mode", "On");
+    QVERIFY(m_delegate->randomizing());
+    QVERIFY(m_delegate->modes().timer());
+    choose("Presets Loop Mode", "On");
+    QVERIFY(m_delegate->loopmode());
+    choose("Random Mode", "Off");
+    QVERIFY(!m_delegate->randomizing());
+    choose("Presets Loop Mode", "✓On");
+    QVERIFY(m_delegate->loopmode());
+    choose("Presets Loop Mode", "Off");
+    QVERIFY(!m_delegate->loopmode());
+    QTRY_COMPARE(announcedTitles().size(), 5);
 }
 
 QTEST_MAIN(TestModes)
