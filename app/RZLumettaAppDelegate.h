@@ -12,6 +12,7 @@
 #include <memory>
 
 class ColorWell;
+class GroupRenameViewController;
 class Menu;
 class MenuItem;
 class NewsPoller;
@@ -20,8 +21,11 @@ class QLineEdit;
 class QSlider;
 class QWidget;
 class RZLumettaPrefsViewController;
+class RZWindowController;
+class RenameViewController;
 class StatusItem;
 class Timer;
+class TimerWindowController;
 
 // The tray application: launch, the status item and its menu, sleep and wake, the preferences.
 // The application makes one from its main interface file and keeps it for the whole run.
@@ -79,13 +83,21 @@ public:
     void loop();
     void random();
 
-    // Windows opened from the menu (WindowActions.cpp).
+    // Windows opened from the menu (WindowActions.cpp). Each opening makes a new controller and
+    // keeps only the newest of its kind. rename and alarmset read the lamp label from the sender's
+    // represented object; renameGroup the group's name from its tool tip and the group from its
+    // represented object (a std::shared_ptr<RZLumettaGroup>); alarmsetgroup the group's name from
+    // its tool tip.
     void turnblue();
     void rename(MenuItem* sender);
     void renameGroup(MenuItem* sender);
     void alarmsetall(MenuItem* sender);
     void alarmset(MenuItem* sender);
     void alarmsetgroup(MenuItem* sender);
+    std::shared_ptr<RZWindowController> dpController() const { return m_dpController; }
+    std::shared_ptr<TimerWindowController> timerController() const { return m_timerController; }
+    std::shared_ptr<RenameViewController> renameViewController() const { return m_renameViewController; }
+    std::shared_ptr<GroupRenameViewController> grouprenameViewController() const { return m_grouprenameViewController; }
 
     // News polls and flashing (NewsFlash.cpp).
     void startTimers() override;
@@ -138,6 +150,12 @@ private:
     std::shared_ptr<Timer> m_looptimer;
     bool m_loopmode = false;
     std::int64_t m_counter = 0;
+
+    // The newest window of each kind opened from the menu.
+    std::shared_ptr<RZWindowController> m_dpController;
+    std::shared_ptr<TimerWindowController> m_timerController;
+    std::shared_ptr<RenameViewController> m_renameViewController;
+    std::shared_ptr<GroupRenameViewController> m_grouprenameViewController;
 
     // The news polls and their timers.
     NewsPoller* m_newsPoller = nullptr;
