@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "platform/Menu.h"
 #include "windows/RZLumettaPrefsDelegate.h"
 
 #include <QByteArray>
@@ -12,8 +13,8 @@
 #include <memory>
 
 class ColorWell;
+class DockTile;
 class GroupRenameViewController;
-class Menu;
 class MenuItem;
 class NewsPoller;
 class QCheckBox;
@@ -29,7 +30,10 @@ class TimerWindowController;
 
 // The tray application: launch, the status item and its menu, sleep and wake, the preferences.
 // The application makes one from its main interface file and keeps it for the whole run.
-class RZLumettaAppDelegate : public QObject, public ApplicationDelegate, public RZLumettaPrefsDelegate {
+class RZLumettaAppDelegate : public QObject,
+                             public ApplicationDelegate,
+                             public MenuDelegate,
+                             public RZLumettaPrefsDelegate {
 public:
     RZLumettaAppDelegate();
     ~RZLumettaAppDelegate() override;
@@ -45,8 +49,8 @@ public:
     void pingTimerDidFire();
     void toggleMenu();
     void statusItemClick();
-    void menuWillOpen(Menu* menu);
-    void menuDidClose(Menu* menu);
+    void menuWillOpen(Menu* menu) override;
+    void menuDidClose(Menu* menu) override;
 
     // Colour entry (ColourEntryActions.cpp). Each takes its target from the sender: the tool tip
     // ("All", a group name or a lamp index text) and, for colour wells, the tag.
@@ -129,6 +133,10 @@ private:
     void copyBridgeSettingsIntoSuite();
     void showPreferencesOnFirstRun();
     void endModesQuietly();
+    // The status menu (StatusMenu.cpp).
+    void replaceStatusBarMenu(std::shared_ptr<Menu> menu);
+    void lampReadGaveNoLampList();
+    void lampCounted(int reachableLamps);
     // News polls (NewsFlash.cpp): made on first use, a child of this object.
     NewsPoller& newsPoller();
 
@@ -140,11 +148,10 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     std::shared_ptr<Menu> m_statusBarMenu;
     std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
+    std::unique_ptr<DockTile> m_dockTile;
 
     // Working state of the lamp entries of the menu and of the random colour and preset loop modes.
     std::shared_ptr<Timer> m_timer;
-    MenuItem* m_itemImage = nullptr;
-    MenuItem* m_itemImageBroken = nullptr;
     bool m_randomizing = false;
     std::int32_t m_NumberofActiveLights = 0;
     std::shared_ptr<Timer> m_looptimer;
