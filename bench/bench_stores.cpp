@@ -9,6 +9,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/PrivateFile.h"
 #include "platform/PropertyList.h"
+#include "support/FigureRow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -82,13 +83,13 @@ bool measure(Times& times, const std::function<bool()>& work) {
     return done;
 }
 
-void row(const QString& figure, double ours, const QString& peer, const QString& verdict) {
-    std::printf("| %s | %.1f ms | %s | %s |\n", qPrintable(figure), ours, qPrintable(peer), qPrintable(verdict));
+// Figures are kept in milliseconds; the rows take microseconds.
+void row(const QString& figure, double ours, const QString& part) {
+    Bench::printRow(figure, Bench::microseconds(ours * 1000), part, QStringLiteral("-"));
 }
 
 void targetRow(const QString& figure, double ours) {
-    row(figure, ours, QStringLiteral("target < %1 ms").arg(targetMilliseconds),
-        ours < targetMilliseconds ? QStringLiteral("met") : QStringLiteral("not met"));
+    Bench::printLimitRow(figure, ours * 1000, targetMilliseconds * 1000, Bench::microseconds);
 }
 
 } // namespace
@@ -137,18 +138,12 @@ int main(int argc, char** argv) {
     targetRow(QStringLiteral("load, ") + store100 + QStringLiteral(", wall median"), load.median());
     targetRow(QStringLiteral("save, processor time, best"), save.best());
     targetRow(QStringLiteral("load, processor time, best"), load.best());
-    const double saveTotal = save.best(), loadTotal = load.best();
-    const auto share = [](double part, double whole) {
-        return QStringLiteral("%1% of it").arg(100 * part / whole, 0, 'f', 0);
-    };
-    row(QStringLiteral("save: archive in memory, processor best"), encode.best(), QStringLiteral("save"),
-        share(encode.best(), saveTotal));
-    row(QStringLiteral("save: atomic file write, processor best"), write.best(), QStringLiteral("save"),
-        share(write.best(), saveTotal));
-    // The unarchiver reads the property list itself: decode is what it adds to the parse.
-    row(QStringLiteral("load: binary property list read, processor best"), parse.best(), QStringLiteral("load"),
-        share(parse.best(), loadTotal));
-    row(QStringLiteral("load: objects decoded, processor best"), decode.best() - parse.best(), QStringLiteral("load"),
-        share(decode.best() - parse.best(), loadTotal));
+    row(QStringLiteral("save: archive in memory, processor best"), encode.best(), QStringLiteral("part of save"));
+    row(QStringLiteral("save: atomic file write, processor best"), write.best(), QStringLiteral("part of save"));
+    row(QStringLiteral("load: binary property list read, processor best"), parse.best(),
+        QStringLiteral("part of load"));
+    // The unarchiver reads the property list itself: decoding is what it adds to the read.
+    row(QStringLiteral("load: objects decoded, processor best"), decode.best() - parse.best(),
+        QStringLiteral("part of load"));
     return 0;
 }
