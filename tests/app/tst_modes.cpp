@@ -63,7 +63,8 @@ private slots:
     void tickDueWhileAMenuIsOpenComesWhenItCloses();
     void switchesAreAnnouncedFiveSecondsLater_data();
     void switchesAreAnnouncedFiveSecondsLater();
-    void sleepEndsBothModesQuietly();
+    void endingBothModesQuietly_data();
+    void endingBothModesQuietly();
     void menuEntriesSwitchTheModes();
 
 private:
@@ -319,16 +320,26 @@ void TestModes::switchesAreAnnouncedFiveSecondsLater() {
     QCOMPARE(shown.hints.value("sound-name").toString(), "message-new-instant");
 }
 
-void TestModes::sleepEndsBothModesQuietly() {
+void TestModes::endingBothModesQuietly_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("the machine goes to sleep") << "sleep";
+    QTest::newRow("All > Off") << "allOff";
+}
+
+// Both modes stop at once, with no announcement and no tick afterwards.
+void TestModes::endingBothModesQuietly() {
+    QFETCH(QString, ending);
     addPreset(10);
     start("loop");
     start("random");
     start("loop");
     QTRY_COMPARE(announcedTitles().size(), 3);
 
-    m_delegate->receiveSleepNote();
+    ending == u"sleep" ? m_delegate->receiveSleepNote() : m_delegate->allOff();
     QVERIFY(!m_delegate->loopmode());
     QVERIFY(!m_delegate->randomizing());
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    m_fixture->bridge.sim.clearRequests();
     QVERIFY(waitOnClock(25));
     QCOMPARE(ticks("loop"), 0);
     QCOMPARE(ticks("random"), 0);
