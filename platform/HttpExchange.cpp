@@ -109,11 +109,7 @@ void HttpExchange::end() {
     if (m_parser.state() == HttpReplyParser::State::Broken) {
         fail(m_parser.failure());
     } else if (m_parser.state() == HttpReplyParser::State::Complete) {
-        m_ended = true;
-        m_silence.stop();
-        m_socket->disconnect(this);
-        m_socket->abort();
-        RequestHandover::handedOver(this);
+        closeSocket();
         m_delegate->connectionDidFinishLoading(m_parser.statusCode());
     }
 }
@@ -121,10 +117,15 @@ void HttpExchange::end() {
 void HttpExchange::fail(const QString& error) {
     if (m_ended)
         return;
+    closeSocket();
+    m_delegate->connectionDidFailWithError(error);
+}
+
+// Before the delegate hears the outcome, which may destroy this exchange.
+void HttpExchange::closeSocket() {
     m_ended = true;
     m_silence.stop();
     m_socket->disconnect(this);
     m_socket->abort();
     RequestHandover::handedOver(this);
-    m_delegate->connectionDidFailWithError(error);
 }

@@ -32,6 +32,7 @@ private:
     void timedOut();
     void end();
     void fail(const QString& error);
+    void closeSocket();
 
     URLRequest m_request;
     URLConnectionDelegate* m_delegate;
