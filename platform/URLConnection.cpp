@@ -1,5 +1,6 @@
 #include "platform/URLConnection.h"
 
+#include "platform/HttpExchange.h"
 #include "platform/NetworkAccess.h"
 #include "platform/RequestHandover.h"
 #include "platform/Timer.h"
@@ -21,6 +22,16 @@ URLConnection::~URLConnection() {
 }
 
 void URLConnection::start() {
+    if (HttpExchange::carries(m_request.url)) {
+        m_exchange = std::make_unique<HttpExchange>(m_request, m_delegate);
+        m_exchange->start();
+        return;
+    }
+    startOnManager();
+}
+
+// TLS, proxies and every other URL: Qt's manager, at about three times the cost of a plain exchange.
+void URLConnection::startOnManager() {
     QNetworkRequest networkRequest(m_request.url);
     networkRequest.setTransferTimeout(Clock::milliseconds(NetworkAccess::transferTimeoutSeconds));
     // Without a body no upload device: Qt reports a request as sent only when it has none or a

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
+class HttpExchange;
 class QNetworkReply;
 
 // What to send: method, URL and body; no header fields and no time-out of its own.
@@ -24,7 +27,8 @@ public:
     virtual void connectionDidFailWithError(const QString& error) = 0;
 };
 
-// One HTTP exchange over the thread's QNetworkAccessManager. Only transport failures (no route,
+// One HTTP exchange: plain http on a socket of our own (HttpExchange), anything else over the
+// thread's QNetworkAccessManager. Only transport failures (no route,
 // host not found, refused, lost, the transport's time-out) fail; every HTTP status delivers its body.
 // The delegate must outlive the exchange or destroy this connection first.
 class URLConnection : public QObject {
@@ -35,9 +39,11 @@ public:
     void start();
 
 private:
+    void startOnManager();
     void finished();
 
     URLRequest m_request;
     URLConnectionDelegate* m_delegate;
     QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<HttpExchange> m_exchange;
 };
