@@ -1,0 +1,129 @@
+#include "DesktopDriver.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace DesktopDriver {
+
+namespace {
+
+// Geometry of a window by its id, from xdotool's shell form ("X=10", "WIDTH=200", ...).
+std::optional<QRect> geometryOf(const QString& id) {
+    const auto shell = runTool("xdotool", {"getwindowgeometry", "--shell", id});
+    if (!shell)
+        return std::nullopt;
+    QMap<QString, int> values;
+    for (const QString& line : shell->split('\n', Qt::SkipEmptyParts))
+        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
+    if (!values.contains("X") || values.value("WIDTH") <= 0)
+        return std::nullopt;
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
+QStringList visibleWindows(const QStringList& searchArguments) {
+    const auto ids = runTool("xdotool", QStringList{"search", "--onlyvisible"} + searchArguments);
+    return ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList();
+}
+
+// Qt's menus are override-redirect windows; so are the tray icon, which Qt marks for KDE, and
+// tool tips.
+bool isPopupMenu(const QString& id) {
+    const auto attributes = runTool("xwininfo", {"-id", id});
+    const auto type = runTool("xprop", {"-id", id, "_NET_WM_WINDOW_TYPE"});
+    return attributes && type && attributes->contains(QLatin1String("Override Redirect State: yes")) &&
+           !type->contains(QLatin1String("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE")) &&
+           !type->contains(QLatin1String("_NET_WM_WINDOW_TYPE_TOOLTIP"));
+}
+
+} // namespace
+
+QStringList missingTools() {
+    QStringList missing;
+    for (const char* tool : {"xdotool", "xwininfo", "xprop", "import", "convert", "tesseract"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
+    }
+    return missing;
+}
+
+std::optional<QString> runTool(const QString& program, const QStringList& arguments,
+                               const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::optional<QRect> windowTitled(const QString& title) {
+    for (const QString& id : visibleWindows({"--name", "^" + QRegularExpression::escape(title) + "$"})) {
+        if (const auto geometry = geometryOf(id))
+            return geometry;
+    }
+    return std::nullopt;
+}
+
+QList<QRect> openMenus(qint64 pid) {
+    QList<QRect> menus;
+    for (const QString& id : visibleWindows({"--pid", QString::number(pid)})) {
+        if (!isPopupMenu(id))
+            continue;
+        if (const auto geometry = geometryOf(id))
+            menus << *geometry;
+    }
+    return menus;
+}
+
+std::optional<QRect> trayIconOf(const QString& program) {
+    // In the window tree the tray's embedded icons hang below trayer's "panel" window; each line
+    // ends with the window's geometry and its absolute origin: "22x22+0+0  +1000+1".
+    const QStringList lines = runTool("xwininfo", {"-root", "-tree"}).value_or(QString()).split('\n');
+    const QRegularExpression indentation(QStringLiteral("^\\s*"));
+    const QRegularExpression place(QStringLiteral("(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)\\s*$"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].contains(QLatin1String("(\"panel\" \"trayer\")")))
+            continue;
+        const qsizetype panelDepth = indentation.match(lines[i]).capturedLength();
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            if (lines[j].trimmed().isEmpty() || indentation.match(lines[j]).capturedLength() <= panelDepth)
+                break;
+            if (!lines[j].contains(QStringLiteral("(\"%1\"").arg(program), Qt::CaseInsensitive))
+                continue;
+            const auto match = place.match(lines[j]);
+            if (match.hasMatch())
+                return QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                             match.captured(2).toInt());
+        }
+    }
+    return std::nullopt;
+}
+
+void moveTo(QPoint at) {
+    runTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
+}
+
+void click(QPoint at) {
+    moveTo(at);
+    runTool("xdotool", {"click", "1"});
+}
+
+void key(const QString& keys) {
+    runTool("xdotool", {"key", "--clearmodifiers", keys});
+}
+
+void type(const QString& text) {
+    runTool("xdotool", {"type", "--delay", "20", text});
+}
+
+bool screenshot(const QString& path, std::optional<QRect> area) {
+    QStringList arguments{"-window", "root"};
+    if (area)
+        arguments << "-crop"
+                  << QStringLiteral("%1x%2+%3+%4").arg(area->width()).arg(area->height()).arg(area->x()).arg(area->y())
+                  << "+repage";
+    return runTool("import", arguments << path).has_value();
+}
+
+} // namespace DesktopDriver

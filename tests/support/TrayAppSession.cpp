@@ -1,0 +1,185 @@
+#include "TrayAppSession.h"
+
+#include "DesktopDriver.h"
+#include "model/SettingsKeys.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+// Reads and writes the program's settings files from this process, with the program's own layer.
+class SettingsFolder {
+public:
+    explicit SettingsFolder(const QString& configHome) : m_previous(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", configHome.toLocal8Bit());
+        UserDefaults::resetForTests();
+    }
+    ~SettingsFolder() {
+        qputenv("XDG_CONFIG_HOME", m_previous);
+        UserDefaults::resetForTests();
+    }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
+QPoint entryPoint(QRect textBox) {
+    return {textBox.left() + 4, textBox.center().y()};
+}
+
+} // namespace
+
+TrayAppSession::TrayAppSession() = default;
+
+TrayAppSession::~TrayAppSession() {
+    if (m_lumetta.state() == QProcess::NotRunning)
+        return;
+    m_lumetta.terminate();
+    if (!m_lumetta.waitForFinished(5000))
+        m_lumetta.kill();
+    m_lumetta.waitForFinished(5000);
+}
+
+QString TrayAppSession::missingTools() {
+    if (QProcessEnvironment::systemEnvironment().value("QT_QPA_PLATFORM") != QLatin1String("xcb"))
+        return QStringLiteral("needs an X server with a tray (scripts/xvfb-run-tray)");
+    const QStringList missing = DesktopDriver::missingTools();
+    return missing.isEmpty() ? QString() : missing.join(", ") + " not installed (scripts/install-deps)";
+}
+
+void TrayAppSession::storePairedBridge() {
+    SettingsFolder folder(m_home.filePath("config"));
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(bridge.hostWithPort(), LumettaHostPrefKey);
+    defaults.setObject(SimBridgeProcess::knownUser, LumettaAPIUsernamePrefKey);
+    defaults.synchronize();
+}
+
+QString TrayAppSession::storedSetting(const QString& key) const {
+    SettingsFolder folder(m_home.filePath("config"));
+    return UserDefaults::standardUserDefaults().stringForKey(key);
+}
+
+bool TrayAppSession::launch() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_home.path());
+    environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    environment.insert("XDG_RUNTIME_DIR", m_home.path());
+    environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/").arg(bridge.hostWithPort()));
+    // The web answer already names the bridge; nothing listens at the SSDP target.
+    environment.insert("LUMETTA_SSDP_TARGET", QStringLiteral("127.0.0.1:9"));
+    m_lumetta.setProcessEnvironment(environment);
+    m_lumetta.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_lumetta.start(QStringLiteral(LUMETTA_BINARY_DIR "/app/lumetta"), {});
+    if (!m_lumetta.waitForStarted())
+        return false;
+    return QTest::qWaitFor([] { return DesktopDriver::trayIconOf("lumetta").has_value(); }, 15000);
+}
+
+bool TrayAppSession::waitForExit() {
+    return m_lumetta.waitForFinished(15000);
+}
+
+QList<QRect> TrayAppSession::openMenus() const {
+    return DesktopDriver::openMenus(m_lumetta.processId());
+}
+
+std::optional<QRect> TrayAppSession::openMenuFromTray() {
+    const auto icon = DesktopDriver::trayIconOf("lumetta");
+    if (!icon)
+        return std::nullopt;
+    // A click while the program is not active only activates it; the activation opens the menu.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        DesktopDriver::click(icon->center());
+        if (QTest::qWaitFor([this] { return !openMenus().isEmpty(); }, 3000))
+            break;
+    }
+    const QList<QRect> menus = openMenus();
+    if (menus.size() != 1)
+        return std::nullopt;
+    return menus.first();
+}
+
+bool TrayAppSession::closeMenus() {
+    return QTest::qWaitFor(
+        [this] {
+            if (openMenus().isEmpty())
+                return true;
+            DesktopDriver::key("Escape");
+            return false;
+        },
+        10000);
+}
+
+std::optional<QRect> TrayAppSession::openSubmenu(QRect menu, const QString& title) {
+    const QList<QRect> before = openMenus();
+    const auto entry = waitForText(menu, title);
+    if (!entry)
+        return std::nullopt;
+    DesktopDriver::moveTo(entryPoint(*entry));
+    std::optional<QRect> opened;
+    const bool appeared = QTest::qWaitFor(
+        [&] {
+            for (const QRect& candidate : openMenus()) {
+                if (!before.contains(candidate))
+                    opened = candidate;
+            }
+            return opened.has_value();
+        },
+        5000);
+    return appeared ? opened : std::nullopt;
+}
+
+bool TrayAppSession::choose(QRect area, const QString& title) {
+    const auto entry = waitForText(area, title);
+    if (!entry)
+        return false;
+    DesktopDriver::click(entryPoint(*entry));
+    return true;
+}
+
+std::optional<QRect> TrayAppSession::waitForText(QRect area, const QString& wanted, int timeoutMs) {
+    const auto line = waitForLine(
+        area, [&](const QString& text) { return ScreenText::holds(text, wanted); }, timeoutMs);
+    if (!line)
+        return std::nullopt;
+    return line->box;
+}
+
+std::optional<ScreenText::Line> TrayAppSession::waitForLine(QRect area, const std::function<bool(const QString&)>& test,
+                                                            int timeoutMs) {
+    std::optional<ScreenText::Line> found;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (const ScreenText::Line& line : ScreenText::linesIn(area)) {
+                if (test(line.text)) {
+                    found = line;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return shown ? found : std::nullopt;
+}
+
+std::optional<QRect> TrayAppSession::waitForWindow(const QString& title, int timeoutMs) {
+    std::optional<QRect> window;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            window = DesktopDriver::windowTitled(title);
+            return window.has_value();
+        },
+        timeoutMs);
+    return shown ? window : std::nullopt;
+}
+
+bool TrayAppSession::shot(const QString& name, std::optional<QRect> area) {
+    const QString folder = QStringLiteral(LUMETTA_BINARY_DIR "/e2e-shots");
+    return QDir().mkpath(folder) && DesktopDriver::screenshot(folder + '/' + name + ".png", area);
+}
