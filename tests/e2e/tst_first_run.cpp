@@ -18,7 +18,7 @@ private slots:
 
 private:
     TrayAppSession m_session;
-    std::optional<QRect> m_menu;
+    std::optional<TrayAppSession::WindowId> m_menu;
 };
 
 void TestFirstRun::initTestCase() {
@@ -34,7 +34,7 @@ void TestFirstRun::preferencesPairAndSave() {
     const auto sheet = m_session.waitForWindow("Find Hue Bridge");
     QVERIFY(sheet);
     QVERIFY(m_session.waitForText(*sheet, "Found Hue at " + m_session.bridge.hostWithPort(), 30000));
-    QVERIFY(TrayAppSession::shot("preferences", preferences->united(*sheet)));
+    QVERIFY(TrayAppSession::shot("preferences", {*preferences, *sheet}));
 
     QVERIFY(m_session.choose(*sheet, "Save"));
     QTRY_COMPARE_WITH_TIMEOUT(m_session.storedSetting(LumettaHostPrefKey), m_session.bridge.hostWithPort(), 10000);
@@ -52,7 +52,7 @@ void TestFirstRun::trayClickOpensMenu() {
     m_menu = m_session.openMenuFromTray();
     QVERIFY(m_menu);
     QVERIFY(m_session.waitForText(*m_menu, "Preferences..."));
-    QVERIFY(TrayAppSession::shot("menu", *m_menu));
+    QVERIFY(TrayAppSession::shot("menu", {*m_menu}));
 }
 
 void TestFirstRun::quitEndsProgram() {

@@ -8,19 +8,6 @@ namespace DesktopDriver {
 
 namespace {
 
-// Geometry of a window by its id, from xdotool's shell form ("X=10", "WIDTH=200", ...).
-std::optional<QRect> geometryOf(const QString& id) {
-    const auto shell = runTool("xdotool", {"getwindowgeometry", "--shell", id});
-    if (!shell)
-        return std::nullopt;
-    QMap<QString, int> values;
-    for (const QString& line : shell->split('\n', Qt::SkipEmptyParts))
-        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    if (!values.contains("X") || values.value("WIDTH") <= 0)
-        return std::nullopt;
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
-}
-
 QStringList visibleWindows(const QStringList& searchArguments) {
     const auto ids = runTool("xdotool", QStringList{"search", "--onlyvisible"} + searchArguments);
     return ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList();
@@ -57,23 +44,33 @@ std::optional<QString> runTool(const QString& program, const QStringList& argume
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-std::optional<QRect> windowTitled(const QString& title) {
-    for (const QString& id : visibleWindows({"--name", "^" + QRegularExpression::escape(title) + "$"})) {
-        if (const auto geometry = geometryOf(id))
-            return geometry;
-    }
-    return std::nullopt;
+std::optional<WindowId> windowTitled(const QString& title) {
+    const QStringList ids = visibleWindows({"--name", "^" + QRegularExpression::escape(title) + "$"});
+    if (ids.isEmpty())
+        return std::nullopt;
+    return ids.first();
 }
 
-QList<QRect> openMenus(qint64 pid) {
-    QList<QRect> menus;
+QList<WindowId> openMenus(qint64 pid) {
+    QList<WindowId> menus;
     for (const QString& id : visibleWindows({"--pid", QString::number(pid)})) {
-        if (!isPopupMenu(id))
-            continue;
-        if (const auto geometry = geometryOf(id))
-            menus << *geometry;
+        if (isPopupMenu(id))
+            menus << id;
     }
     return menus;
+}
+
+// From xdotool's shell form ("X=10", "WIDTH=200", ...).
+std::optional<QRect> geometryOf(const WindowId& id) {
+    const auto shell = runTool("xdotool", {"getwindowgeometry", "--shell", id});
+    if (!shell)
+        return std::nullopt;
+    QMap<QString, int> values;
+    for (const QString& line : shell->split('\n', Qt::SkipEmptyParts))
+        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
+    if (!values.contains("X") || values.value("WIDTH") <= 0)
+        return std::nullopt;
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
 }
 
 std::optional<QRect> trayIconOf(const QString& program) {

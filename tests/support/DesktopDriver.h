@@ -20,10 +20,15 @@ QStringList missingTools();
 std::optional<QString> runTool(const QString& program, const QStringList& arguments,
                                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-// Where a viewable top-level window with exactly this title is on the screen.
-std::optional<QRect> windowTitled(const QString& title);
+// X window ids, as xdotool prints them.
+using WindowId = QString;
+
+// A viewable top-level window with exactly this title.
+std::optional<WindowId> windowTitled(const QString& title);
 // The menus the process has open, in no particular order.
-QList<QRect> openMenus(qint64 pid);
+QList<WindowId> openMenus(qint64 pid);
+// Where the window is on the screen now; nothing when it is gone.
+std::optional<QRect> geometryOf(const WindowId& id);
 // The process's icon in trayer's panel.
 std::optional<QRect> trayIconOf(const QString& program);
 

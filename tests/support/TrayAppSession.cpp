@@ -85,11 +85,11 @@ bool TrayAppSession::waitForExit() {
     return m_lumetta.waitForFinished(15000);
 }
 
-QList<QRect> TrayAppSession::openMenus() const {
+QList<TrayAppSession::WindowId> TrayAppSession::openMenus() const {
     return DesktopDriver::openMenus(m_lumetta.processId());
 }
 
-std::optional<QRect> TrayAppSession::openMenuFromTray() {
+std::optional<TrayAppSession::WindowId> TrayAppSession::openMenuFromTray() {
     const auto icon = DesktopDriver::trayIconOf("lumetta");
     if (!icon)
         return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<QRect> TrayAppSession::openMenuFromTray() {
         if (QTest::qWaitFor([this] { return !openMenus().isEmpty(); }, 3000))
             break;
     }
-    const QList<QRect> menus = openMenus();
+    const QList<WindowId> menus = openMenus();
     if (menus.size() != 1)
         return std::nullopt;
     return menus.first();
@@ -116,16 +116,16 @@ bool TrayAppSession::closeMenus() {
         10000);
 }
 
-std::optional<QRect> TrayAppSession::openSubmenu(QRect menu, const QString& title) {
-    const QList<QRect> before = openMenus();
+std::optional<TrayAppSession::WindowId> TrayAppSession::openSubmenu(const WindowId& menu, const QString& title) {
+    const QList<WindowId> before = openMenus();
     const auto entry = waitForText(menu, title);
     if (!entry)
         return std::nullopt;
     DesktopDriver::moveTo(entryPoint(*entry));
-    std::optional<QRect> opened;
+    std::optional<WindowId> opened;
     const bool appeared = QTest::qWaitFor(
         [&] {
-            for (const QRect& candidate : openMenus()) {
+            for (const WindowId& candidate : openMenus()) {
                 if (!before.contains(candidate))
                     opened = candidate;
             }
@@ -135,28 +135,31 @@ std::optional<QRect> TrayAppSession::openSubmenu(QRect menu, const QString& titl
     return appeared ? opened : std::nullopt;
 }
 
-bool TrayAppSession::choose(QRect area, const QString& title) {
-    const auto entry = waitForText(area, title);
+bool TrayAppSession::choose(const WindowId& window, const QString& title) {
+    const auto entry = waitForText(window, title);
     if (!entry)
         return false;
     DesktopDriver::click(entryPoint(*entry));
     return true;
 }
 
-std::optional<QRect> TrayAppSession::waitForText(QRect area, const QString& wanted, int timeoutMs) {
+std::optional<QRect> TrayAppSession::waitForText(const WindowId& window, const QString& wanted, int timeoutMs) {
     const auto line = waitForLine(
-        area, [&](const QString& text) { return ScreenText::holds(text, wanted); }, timeoutMs);
+        window, [&](const QString& text) { return ScreenText::holds(text, wanted); }, timeoutMs);
     if (!line)
         return std::nullopt;
     return line->box;
 }
 
-std::optional<ScreenText::Line> TrayAppSession::waitForLine(QRect area, const std::function<bool(const QString&)>& test,
-                                                            int timeoutMs) {
+std::optional<ScreenText::Line>
+TrayAppSession::waitForLine(const WindowId& window, const std::function<bool(const QString&)>& test, int timeoutMs) {
     std::optional<ScreenText::Line> found;
     const bool shown = QTest::qWaitFor(
         [&] {
-            for (const ScreenText::Line& line : ScreenText::linesIn(area)) {
+            const auto area = DesktopDriver::geometryOf(window);
+            if (!area)
+                return false;
+            for (const ScreenText::Line& line : ScreenText::linesIn(*area)) {
                 if (test(line.text)) {
                     found = line;
                     return true;
@@ -168,8 +171,8 @@ std::optional<ScreenText::Line> TrayAppSession::waitForLine(QRect area, const st
     return shown ? found : std::nullopt;
 }
 
-std::optional<QRect> TrayAppSession::waitForWindow(const QString& title, int timeoutMs) {
-    std::optional<QRect> window;
+std::optional<TrayAppSession::WindowId> TrayAppSession::waitForWindow(const QString& title, int timeoutMs) {
+    std::optional<WindowId> window;
     const bool shown = QTest::qWaitFor(
         [&] {
             window = DesktopDriver::windowTitled(title);
@@ -179,7 +182,14 @@ std::optional<QRect> TrayAppSession::waitForWindow(const QString& title, int tim
     return shown ? window : std::nullopt;
 }
 
-bool TrayAppSession::shot(const QString& name, std::optional<QRect> area) {
+bool TrayAppSession::shot(const QString& name, const QList<WindowId>& windows) {
+    QRect area;
+    for (const WindowId& window : windows) {
+        const auto geometry = DesktopDriver::geometryOf(window);
+        if (!geometry)
+            return false;
+        area = area.united(*geometry);
+    }
     const QString folder = QStringLiteral(LUMETTA_BINARY_DIR "/e2e-shots");
     return QDir().mkpath(folder) && DesktopDriver::screenshot(folder + '/' + name + ".png", area);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopDriver.h"
 #include "ScreenText.h"
 #include "SimBridgeProcess.h"
 
@@ -14,9 +15,12 @@
 // The built lumetta program on the X server of $DISPLAY, with settings and archives of its own in
 // a temporary folder, discovery pointed at a simulated bridge in a process of its own, and driven
 // through its tray icon, menus and windows as a user does: entries and buttons are found by the
-// text the screen shows.
+// text the screen shows. Menus and windows are named by their X window id, since they move while
+// entries are appended.
 class TrayAppSession {
 public:
+    using WindowId = DesktopDriver::WindowId;
+
     TrayAppSession();
     ~TrayAppSession();
     TrayAppSession(const TrayAppSession&) = delete;
@@ -24,7 +28,7 @@ public:
 
     SimBridgeProcess bridge;
 
-    // The tools missing on this machine, as a reason to skip; empty when everything is there.
+    // Why the tests cannot run here, or empty when they can.
     static QString missingTools();
 
     // Stores the bridge's host and a username it knows, as a first run leaves them.
@@ -38,28 +42,28 @@ public:
     // Waits until the program has ended by itself.
     bool waitForExit();
 
-    // Clicks the tray icon until a menu is open; the open menu, or nothing.
-    std::optional<QRect> openMenuFromTray();
+    // Clicks the tray icon until a menu is open.
+    std::optional<WindowId> openMenuFromTray();
     // Closes every open menu with the Escape key.
     bool closeMenus();
-    // The menu that opens after the pointer rests on the entry title of menu; nothing when the
-    // entry is not there or no submenu opened.
-    std::optional<QRect> openSubmenu(QRect menu, const QString& title);
-    // Clicks the entry title (or a button, a label) in the area.
-    bool choose(QRect area, const QString& title);
+    // The menu that opens after the pointer rests on the entry title of menu.
+    std::optional<WindowId> openSubmenu(const WindowId& menu, const QString& title);
+    // Clicks the entry, button or label whose text holds title.
+    bool choose(const WindowId& window, const QString& title);
 
-    // Waits until a line that holds wanted shows in the area.
-    std::optional<QRect> waitForText(QRect area, const QString& wanted, int timeoutMs = 15000);
-    // Waits until some line of the area passes the test.
-    std::optional<ScreenText::Line> waitForLine(QRect area, const std::function<bool(const QString&)>& test,
+    // Waits until a line that holds wanted shows in the window; its place on the screen.
+    std::optional<QRect> waitForText(const WindowId& window, const QString& wanted, int timeoutMs = 15000);
+    // Waits until some line of the window passes the test.
+    std::optional<ScreenText::Line> waitForLine(const WindowId& window, const std::function<bool(const QString&)>& test,
                                                 int timeoutMs = 15000);
-    std::optional<QRect> waitForWindow(const QString& title, int timeoutMs = 15000);
+    std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 15000);
 
-    // Saves a screenshot into the build tree's e2e-shots folder; false when that failed.
-    static bool shot(const QString& name, std::optional<QRect> area = std::nullopt);
+    // Saves a screenshot of the windows, side by side as they are, into the build tree's
+    // e2e-shots folder.
+    static bool shot(const QString& name, const QList<WindowId>& windows);
 
 private:
-    QList<QRect> openMenus() const;
+    QList<WindowId> openMenus() const;
 
     QTemporaryDir m_home;
     QProcess m_lumetta;
