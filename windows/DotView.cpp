@@ -1,14 +1,16 @@
 #include "windows/DotView.h"
 
-#include "platform/Images.h"
+#include "windows/ColorPicker.h"
 
-#include <QPixmap>
-
-DotView::DotView(QWidget* parent) : QWidget(parent) {}
+DotView::DotView(QWidget* parent) : ChartView(QStringLiteral("color-hs.tiff"), parent) {
+    // Reports entry, exit and movement over the chart; the view acts on none of them.
+    setMouseTracking(true);
+}
 
 DotView* DotView::initWithFrame(const QRect&, QWidget* parent) {
-    auto* view = new DotView(parent);
-    const QPixmap chart = Images::image(QStringLiteral("color-hs.tiff"));
-    view->setGeometry(QRect(QPoint(0, 0), chart.isNull() ? QSize() : chart.deviceIndependentSize().toSize()));
-    return view;
+    return new DotView(parent);
+}
+
+std::optional<Color> DotView::sampleAt(const QPoint& point) const {
+    return ColorPicker::colorAtLocation(point);
 }

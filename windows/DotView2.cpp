@@ -1,14 +1,17 @@
 #include "windows/DotView2.h"
 
-#include "platform/Images.h"
+#include "platform/Screen.h"
+#include "windows/ColorPicker.h"
 
-#include <QPixmap>
-
-DotView2::DotView2(QWidget* parent) : QWidget(parent) {}
+DotView2::DotView2(QWidget* parent) : ChartView(QStringLiteral("color-ct.tiff"), parent) {
+    // Every paint covers the area it is given, so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 DotView2* DotView2::initWithFrame(const QRect&, QWidget* parent) {
-    auto* view = new DotView2(parent);
-    const QPixmap chart = Images::image(QStringLiteral("color-ct.tiff"));
-    view->setGeometry(QRect(QPoint(0, 0), chart.isNull() ? QSize() : chart.deviceIndependentSize().toSize()));
-    return view;
+    return new DotView2(parent);
+}
+
+std::optional<Color> DotView2::sampleAt(const QPoint& point) const {
+    return ColorPicker::colorOfPixel(Screen::capturePixel(point));
 }

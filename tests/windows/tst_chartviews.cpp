@@ -1,0 +1,444 @@
+// The colour charts inside the menu: what a click writes to which lamps, the colour it samples,
+// and where the marker goes. Runs offscreen and a second time on a real X server
+// (tst_chartviews.cmake), where the clicks come from the X server and the sample from its screen.
+#include "model/BridgeColor.h"
+#include "model/RZLumettaGroup.h"
+#include "platform/Images.h"
+#include "platform/Menu.h"
+#include "platform/MenuItem.h"
+#include "platform/Screen.h"
+#include "support/StoredBridgeFixture.h"
+#include "windows/ColorPicker.h"
+#include "windows/DotView.h"
+#include "windows/DotView2.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+enum class Chart { HueSaturation, ColourTemperature };
+Q_DECLARE_METATYPE(Chart)
+Q_DECLARE_METATYPE(BridgeColor)
+
+char* toString(const BridgeColor& values) {
+    return QTest::toString(
+        QStringLiteral("hue %1, sat %2, bri %3").arg(values.hue).arg(values.saturation).arg(values.brightness));
+}
+
+namespace {
+
+const QList<Chart> charts{Chart::HueSaturation, Chart::ColourTemperature};
+
+QByteArray chartTag(Chart chart) {
+    return chart == Chart::HueSaturation ? "DotView" : "DotView2";
+}
+
+QString chartImageName(Chart chart) {
+    return chart == Chart::HueSaturation ? QStringLiteral("color-hs.tiff") : QStringLiteral("color-ct.tiff");
+}
+
+std::unique_ptr<ChartView> makeView(Chart chart) {
+    const QRect ignored(7, 7, 1, 1);
+    if (chart == Chart::HueSaturation)
+        return std::unique_ptr<ChartView>(DotView::initWithFrame(ignored));
+    return std::unique_ptr<ChartView>(DotView2::initWithFrame(ignored));
+}
+
+// A captured pixel: blue, green, red, alpha.
+QByteArray pixelBytes(int red, int green, int blue) {
+    const char bytes[] = {char(blue), char(green), char(red), char(0xff)};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+// A press and a release of one button at one place, as the widget receives them.
+void click(QWidget* view, Qt::MouseButton button, const QPoint& at) {
+    QTest::mousePress(view, button, Qt::NoModifier, at);
+    QTest::mouseRelease(view, button, Qt::NoModifier, at);
+}
+
+// The colour values of every state write the bridge received, in order.
+QList<BridgeColor> colourWrites(const SimBridge& bridge) {
+    static const QRegularExpression stateWrite(QStringLiteral("^/api/[^/]+/lights/\\d+/state$"));
+    QList<BridgeColor> writes;
+    for (const SimRequest& request : bridge.requests()) {
+        if (request.method != QLatin1String("PUT") || !stateWrite.match(request.path).hasMatch())
+            continue;
+        const QJsonObject body = request.body.toObject();
+        // Anything besides the three values (a colour temperature, an on state) shows as a miss.
+        if (body.keys() != QStringList{"bri", "hue", "sat"})
+            writes.append({-1, -1, -1});
+        else
+            writes.append({long(body["hue"].toDouble()), long(body["sat"].toDouble()), long(body["bri"].toDouble())});
+    }
+    return writes;
+}
+
+QList<int> sorted(QList<int> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+bool isDark(QRgb pixel) {
+    return qGray(pixel) < 100;
+}
+
+} // namespace
+
+class ChartViewsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void viewsTakeTheirChartsSize_data();
+    void viewsTakeTheirChartsSize();
+    void clickWritesItsTarget_data();
+    void clickWritesItsTarget();
+    void sampledColourGivesTheBridgeValues_data();
+    void sampledColourGivesTheBridgeValues();
+    void unreadableScreenWritesNothingButMovesTheMarker_data();
+    void unreadableScreenWritesNothingButMovesTheMarker();
+    void markerFollowsTheClick_data();
+    void markerFollowsTheClick();
+    void chartIsDrawnCentredOnWhite_data();
+    void chartIsDrawnCentredOnWhite();
+    void targetTakenWhenTheBridgeAnswers();
+    void viewGoneBeforeTheAnswerStillWrites_data();
+    void viewGoneBeforeTheAnswerStillWrites();
+    void clickInAnOpenMenu_data();
+    void clickInAnOpenMenu();
+    void clickYieldsTheColourDrawnThere_data();
+    void clickYieldsTheColourDrawnThere();
+
+private:
+    // Pointer and screen stand-ins: the pointer at `pointer`, every capture giving `pixel`.
+    void standInScreen(const QByteArray& pixel);
+
+    std::unique_ptr<StoredBridgeFixture> m_fixture;
+    const QPoint m_pointer{321, 234};
+    QList<QPoint> m_captures;
+};
+
+void ChartViewsTest::init() {
+    m_fixture = std::make_unique<StoredBridgeFixture>(4);
+    m_captures.clear();
+}
+
+void ChartViewsTest::cleanup() {
+    Screen::setPointerLocationForTests(std::nullopt);
+    Screen::setCaptureForTests({});
+    m_fixture.reset();
+}
+
+void ChartViewsTest::standInScreen(const QByteArray& pixel) {
+    Screen::setPointerLocationForTests(m_pointer);
+    Screen::setCaptureForTests([this, pixel](const QPoint& point) {
+        m_captures.append(point);
+        return pixel;
+    });
+}
+
+void ChartViewsTest::viewsTakeTheirChartsSize_data() {
+    QTest::addColumn<Chart>("chart");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<bool>("tracking");
+    QTest::newRow("DotView") << Chart::HueSaturation << QSize(180, 140) << false << true;
+    QTest::newRow("DotView2") << Chart::ColourTemperature << QSize(180, 30) << true << false;
+}
+
+void ChartViewsTest::viewsTakeTheirChartsSize() {
+    QFETCH(Chart, chart);
+    QFETCH(QSize, size);
+    QFETCH(bool, opaque);
+    QFETCH(bool, tracking);
+    const auto view = makeView(chart);
+    QCOMPARE(view->geometry(), QRect(QPoint(0, 0), size));
+    QCOMPARE(view->sizeHint(), size);
+    QCOMPARE(view->testAttribute(Qt::WA_OpaquePaintEvent), opaque);
+    QCOMPARE(view->hasMouseTracking(), tracking);
+    QCOMPARE(view->center(), QPointF(10, 10));
+    QCOMPARE(view->radius(), 5.0);
+}
+
+void ChartViewsTest::clickWritesItsTarget_data() {
+    QTest::addColumn<Chart>("chart");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("groupName");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<QList<int>>("written"); // lamp numbers, sorted; index 0 is lamp 1
+    const QString none;
+    for (Chart chart : charts) {
+        const QByteArray tag = chartTag(chart) + ": ";
+        const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(tag + name) << chart; };
+        // One click is two cycles, each with one sample and one read.
+        row("All") << Qt::LeftButton << "All" << none << 2 << 2 << QList<int>{1, 1, 2, 2, 3, 3, 4, 4};
+        row("right button") << Qt::RightButton << "All" << none << 2 << 2 << QList<int>{1, 1, 2, 2, 3, 3, 4, 4};
+        row("middle button") << Qt::MiddleButton << "All" << none << 0 << 0 << QList<int>{};
+        // A group costs a first read and one read per member in each cycle.
+        row("group") << Qt::LeftButton << "Group"
+                     << "Kitchen" << 2 << 6 << QList<int>{1, 1, 3, 3};
+        row("group, right button") << Qt::RightButton << "Group"
+                                   << "Kitchen" << 2 << 6 << QList<int>{1, 1, 3, 3};
+        row("two groups of one name") << Qt::LeftButton << "Group"
+                                      << "Twice" << 2 << 8 << QList<int>{1, 1, 1, 1, 2, 2};
+        row("a name no group has") << Qt::LeftButton << "Group"
+                                   << "Cellar" << 2 << 2 << QList<int>{};
+        row("group names compare exactly") << Qt::LeftButton << "Group"
+                                           << "kitchen" << 2 << 2 << QList<int>{};
+        row("group without members") << Qt::LeftButton << "Group"
+                                     << "Empty" << 2 << 2 << QList<int>{};
+        row("lamp index") << Qt::LeftButton << "2" << none << 2 << 2 << QList<int>{3, 3};
+        row("digit then letters") << Qt::LeftButton << "3x" << none << 2 << 2 << QList<int>{4, 4};
+        row("past the last lamp") << Qt::LeftButton << "4" << none << 2 << 2 << QList<int>{};
+        row("text led by a letter") << Qt::LeftButton << "Desk" << none << 2 << 2 << QList<int>{1, 1};
+        row("all in lower case") << Qt::LeftButton << "all" << none << 2 << 2 << QList<int>{1, 1};
+        row("never given a target") << Qt::LeftButton << none << none << 2 << 2 << QList<int>{1, 1};
+    }
+}
+
+void ChartViewsTest::clickWritesItsTarget() {
+    QFETCH(Chart, chart);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QString, target);
+    QFETCH(QString, groupName);
+    QFETCH(int, samples);
+    QFETCH(int, reads);
+    QFETCH(QList<int>, written);
+    m_fixture->addGroup("Kitchen", {"0", "2"});
+    m_fixture->addGroup("Twice", {"0"});
+    m_fixture->addGroup("Twice", {"0", "1"});
+    m_fixture->addGroup("Empty", {});
+    standInScreen(pixelBytes(0x33, 0x66, 0x99));
+    const auto view = makeView(chart);
+    if (!target.isNull())
+        view->setString2(target);
+    view->setString3(groupName);
+
+    click(view.get(), button, QPoint(30, 20));
+    QVERIFY(m_fixture->bridge.waitForRequests(reads + int(written.size())));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    // The sample comes from where the pointer is, not from where the event says it was.
+    QCOMPARE(m_captures, QList<QPoint>(samples, m_pointer));
+    QCOMPARE(m_fixture->reads(), reads);
+    QCOMPARE(sorted(m_fixture->lampsWritten()), written);
+}
+
+void ChartViewsTest::sampledColourGivesTheBridgeValues_data() {
+    QTest::addColumn<Chart>("chart");
+    QTest::addColumn<QByteArray>("pixel");
+    QTest::addColumn<BridgeColor>("values");
+    for (Chart chart : charts) {
+        const QByteArray tag = chartTag(chart) + ": ";
+        const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(tag + name) << chart; };
+        row("black") << pixelBytes(0, 0, 0) << BridgeColor{0, 0, 0};
+        row("grey") << pixelBytes(0x80, 0x80, 0x80) << BridgeColor{0, 0, 128};
+        row("white") << pixelBytes(0xff, 0xff, 0xff) << BridgeColor{0, 0, 255};
+        row("red") << pixelBytes(0xff, 0, 0) << BridgeColor{0, 255, 255};
+        row("red, blue and green bytes in their places")
+            << pixelBytes(0x33, 0x66, 0x99) << BridgeColor{38220, 170, 153};
+        row("the largest hue") << pixelBytes(0xff, 0, 1) << BridgeColor{65520, 255, 255};
+        row("a warm white") << pixelBytes(0xff, 0xc4, 0x8c) << BridgeColor{5278, 115, 255};
+    }
+}
+
+// Each write carries hue, saturation and brightness and nothing else: never a colour temperature.
+void ChartViewsTest::sampledColourGivesTheBridgeValues() {
+    QFETCH(Chart, chart);
+    QFETCH(QByteArray, pixel);
+    QFETCH(BridgeColor, values);
+    standInScreen(pixel);
+    const auto view = makeView(chart);
+    view->setString2("0");
+    click(view.get(), Qt::LeftButton, QPoint(30, 20));
+    QVERIFY(m_fixture->bridge.waitForRequests(4));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(colourWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, values));
+}
+
+void ChartViewsTest::unreadableScreenWritesNothingButMovesTheMarker_data() {
+    QTest::addColumn<Chart>("chart");
+    for (Chart chart : charts)
+        QTest::newRow(chartTag(chart)) << chart;
+}
+
+void ChartViewsTest::unreadableScreenWritesNothingButMovesTheMarker() {
+    QFETCH(Chart, chart);
+    standInScreen(QByteArray());
+    const auto view = makeView(chart);
+    view->setString2("All");
+    click(view.get(), Qt::RightButton, QPoint(50, view->height() - 20));
+    QCOMPARE(view->center(), QPointF(50, 20));
+    QCOMPARE(m_captures.size(), 2);
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->bridge.sim.requests().size(), 0);
+}
+
+void ChartViewsTest::markerFollowsTheClick_data() {
+    unreadableScreenWritesNothingButMovesTheMarker_data();
+}
+
+// The marker's lower-left corner lies 16/3 left of and below the click, y counted upwards from the
+// bottom; in the widget's own coordinates y counts downwards from the top.
+void ChartViewsTest::markerFollowsTheClick() {
+    QFETCH(Chart, chart);
+    standInScreen(QByteArray());
+    const auto view = makeView(chart);
+    const int height = view->height();
+    const double offset = 16.0 / 3;
+    const QSizeF markerSize(32.0 / 3, 32.0 / 3);
+    QCOMPARE(view->markerRect(),
+             QRectF(QPointF(10 - offset, height - (10 - offset)) - QPointF(0, markerSize.height()), markerSize));
+    // The ring of the marker shows left of its centre.
+    const QPoint ringAtStart(5, height - 10);
+    QVERIFY(isDark(view->grab().toImage().pixel(ringAtStart)));
+
+    click(view.get(), Qt::LeftButton, QPoint(50, height - 20));
+    QCOMPARE(view->center(), QPointF(50, 20));
+    QCOMPARE(view->markerRect().bottomLeft(), QPointF(50 - offset, height - (20 - offset)));
+    QCOMPARE(view->markerRect().size(), markerSize);
+    const QImage drawn = view->grab().toImage();
+    QVERIFY(isDark(drawn.pixel(45, height - 20)));
+    const QImage chartImage = Images::image(chartImageName(chart)).toImage();
+    QCOMPARE(drawn.pixel(ringAtStart) & RGB_MASK, chartImage.pixel(ringAtStart) & RGB_MASK);
+}
+
+void ChartViewsTest::chartIsDrawnCentredOnWhite_data() {
+    unreadableScreenWritesNothingButMovesTheMarker_data();
+}
+
+void ChartViewsTest::chartIsDrawnCentredOnWhite() {
+    QFETCH(Chart, chart);
+    const auto view = makeView(chart);
+    const QImage chartImage = Images::image(chartImageName(chart)).toImage();
+    view->resize(view->size() + QSize(20, 10));
+    const QImage drawn = view->grab().toImage();
+    QCOMPARE(drawn.pixel(2, 2) & RGB_MASK, QRgb(0xffffff));
+    QCOMPARE(drawn.pixel(drawn.width() - 3, drawn.height() - 3) & RGB_MASK, QRgb(0xffffff));
+    for (const QPoint& point : {QPoint(60, 3), QPoint(150, 25), QPoint(179, 0)})
+        QCOMPARE(drawn.pixel(point + QPoint(10, 5)) & RGB_MASK, chartImage.pixel(point) & RGB_MASK);
+}
+
+void ChartViewsTest::targetTakenWhenTheBridgeAnswers() {
+    standInScreen(pixelBytes(0xff, 0, 0));
+    m_fixture->bridge.sim.setReplyDelay(100);
+    const auto view = makeView(Chart::HueSaturation);
+    view->setString2("All");
+    click(view.get(), Qt::LeftButton, QPoint(30, 20));
+    view->setString2("1");
+    QVERIFY(m_fixture->bridge.waitForRequests(4));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->lampsWritten(), (QList<int>{2, 2}));
+}
+
+void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("groupName");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<QList<int>>("written");
+    QTest::newRow("All") << "All" << QString() << 2 << QList<int>{1, 1, 2, 2, 3, 3, 4, 4};
+    QTest::newRow("group") << "Group"
+                           << "Kitchen" << 6 << QList<int>{1, 1, 3, 3};
+}
+
+// The menu drops its views when it closes, which may come before the bridge answers a click.
+void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites() {
+    QFETCH(QString, target);
+    QFETCH(QString, groupName);
+    QFETCH(int, reads);
+    QFETCH(QList<int>, written);
+    m_fixture->addGroup("Kitchen", {"0", "2"});
+    standInScreen(pixelBytes(0xff, 0, 0));
+    m_fixture->bridge.sim.setReplyDelay(100);
+    auto view = makeView(Chart::ColourTemperature);
+    view->setString2(target);
+    view->setString3(groupName);
+    click(view.get(), Qt::LeftButton, QPoint(30, 20));
+    view.reset();
+    QVERIFY(m_fixture->bridge.waitForRequests(reads + int(written.size())));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->reads(), reads);
+    QCOMPARE(sorted(m_fixture->lampsWritten()), written);
+}
+
+void ChartViewsTest::clickInAnOpenMenu_data() {
+    unreadableScreenWritesNothingButMovesTheMarker_data();
+}
+
+// The press and the release reach the chart through the open pop-up, which stays open.
+void ChartViewsTest::clickInAnOpenMenu() {
+    QFETCH(Chart, chart);
+    standInScreen(pixelBytes(0xff, 0, 0));
+    const auto menu = Menu::create();
+    auto* item = new MenuItem;
+    ChartView* view = makeView(chart).release();
+    view->setString2("1");
+    item->setView(view);
+    menu->addItem(item);
+    menu->popUp(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 60));
+    QTRY_VERIFY(menu->isOpen() && view->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+
+    click(view, Qt::LeftButton, QPoint(50, view->height() - 20));
+    QCOMPARE(view->center(), QPointF(50, 20));
+    QVERIFY(m_fixture->bridge.waitForRequests(4));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->lampsWritten(), (QList<int>{2, 2}));
+    QVERIFY(menu->isOpen());
+    menu->close();
+}
+
+void ChartViewsTest::clickYieldsTheColourDrawnThere_data() {
+    QTest::addColumn<Chart>("chart");
+    QTest::addColumn<QPoint>("point");
+    // Away from the marker's first place at (10, 10) from the bottom left.
+    QTest::newRow("DotView: red, saturated") << Chart::HueSaturation << QPoint(2, 2);
+    QTest::newRow("DotView: green") << Chart::HueSaturation << QPoint(60, 30);
+    QTest::newRow("DotView: blue, pale") << Chart::HueSaturation << QPoint(120, 100);
+    QTest::newRow("DotView: near white") << Chart::HueSaturation << QPoint(170, 137);
+    QTest::newRow("DotView2: warm") << Chart::ColourTemperature << QPoint(25, 5);
+    QTest::newRow("DotView2: neutral") << Chart::ColourTemperature << QPoint(120, 15);
+    QTest::newRow("DotView2: cool") << Chart::ColourTemperature << QPoint(178, 28);
+}
+
+// The real screen and the real pointer: on the X server the click is the server's own.
+void ChartViewsTest::clickYieldsTheColourDrawnThere() {
+    QFETCH(Chart, chart);
+    QFETCH(QPoint, point);
+    const auto view = makeView(chart);
+    view->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    view->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 60));
+    view->setString2("1");
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+
+    const QRgb drawn = Images::image(chartImageName(chart)).toImage().pixel(point);
+    const Color colour = Color::deviceRGB(qRed(drawn) / 255.0, qGreen(drawn) / 255.0, qBlue(drawn) / 255.0);
+    const QPoint global = view->mapToGlobal(point);
+    QTRY_COMPARE(ColorPicker::colorAtLocation(global), std::optional<Color>(colour));
+
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !xdotool.isEmpty()) {
+        QCOMPARE(QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(global.x()),
+                                             QString::number(global.y()), "click", "1"}),
+                 0);
+    } else {
+        QCursor::setPos(global);
+        QTRY_COMPARE(Screen::pointerLocation(), global);
+        click(view.get(), Qt::LeftButton, point);
+    }
+    QVERIFY(m_fixture->bridge.waitForRequests(4));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->lampsWritten(), (QList<int>{2, 2}));
+    QCOMPARE(colourWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, bridgeColor(colour)));
+}
+
+QTEST_MAIN(ChartViewsTest)
+#include "tst_chartviews.moc"
