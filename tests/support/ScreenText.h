@@ -15,6 +15,6 @@ public:
 
     // The lines of text in the area, top to bottom; empty when the tools failed.
     static QList<Line> linesIn(QRect area);
-    // Whether text and wanted hold the same words, case, blanks and punctuation aside.
+    // Whether text holds the words of wanted, case, blanks and punctuation aside.
     static bool holds(const QString& text, const QString& wanted);
 };

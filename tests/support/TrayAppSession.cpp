@@ -91,7 +91,7 @@ QList<TrayAppSession::WindowId> TrayAppSession::openMenus() const {
 
 std::optional<TrayAppSession::WindowId> TrayAppSession::openMenuFromTray() {
     const auto icon = DesktopDriver::trayIconOf("lumetta");
-    if (!icon)
+    if (!icon || !closeMenus())
         return std::nullopt;
     // A click while the program is not active only activates it; the activation opens the menu.
     for (int attempt = 0; attempt < 3; ++attempt) {

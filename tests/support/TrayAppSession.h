@@ -42,7 +42,7 @@ public:
     // Waits until the program has ended by itself.
     bool waitForExit();
 
-    // Clicks the tray icon until a menu is open.
+    // Closes what menus are open, then clicks the tray icon until the menu is open.
     std::optional<WindowId> openMenuFromTray();
     // Closes every open menu with the Escape key.
     bool closeMenus();
