@@ -13,14 +13,30 @@ QStringList visibleWindows(const QStringList& searchArguments) {
     return ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList();
 }
 
+enum class Kind { Window, Menu, Other };
+
 // Qt's menus are override-redirect windows; so are the tray icon, which Qt marks for KDE, and
 // tool tips.
-bool isPopupMenu(const QString& id) {
+Kind kindOf(const QString& id) {
     const auto attributes = runTool("xwininfo", {"-id", id});
     const auto type = runTool("xprop", {"-id", id, "_NET_WM_WINDOW_TYPE"});
-    return attributes && type && attributes->contains(QLatin1String("Override Redirect State: yes")) &&
-           !type->contains(QLatin1String("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE")) &&
-           !type->contains(QLatin1String("_NET_WM_WINDOW_TYPE_TOOLTIP"));
+    if (!attributes || !type)
+        return Kind::Other;
+    if (!attributes->contains(QLatin1String("Override Redirect State: yes")))
+        return Kind::Window;
+    if (type->contains(QLatin1String("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE")) ||
+        type->contains(QLatin1String("_NET_WM_WINDOW_TYPE_TOOLTIP")))
+        return Kind::Other;
+    return Kind::Menu;
+}
+
+QList<WindowId> windowsOfKind(qint64 pid, Kind kind) {
+    QList<WindowId> found;
+    for (const QString& id : visibleWindows({"--pid", QString::number(pid)})) {
+        if (kindOf(id) == kind)
+            found << id;
+    }
+    return found;
 }
 
 } // namespace
@@ -52,12 +68,11 @@ std::optional<WindowId> windowTitled(const QString& title) {
 }
 
 QList<WindowId> openMenus(qint64 pid) {
-    QList<WindowId> menus;
-    for (const QString& id : visibleWindows({"--pid", QString::number(pid)})) {
-        if (isPopupMenu(id))
-            menus << id;
-    }
-    return menus;
+    return windowsOfKind(pid, Kind::Menu);
+}
+
+QList<WindowId> openWindows(qint64 pid) {
+    return windowsOfKind(pid, Kind::Window);
 }
 
 // From xdotool's shell form ("X=10", "WIDTH=200", ...).

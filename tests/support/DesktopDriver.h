@@ -27,6 +27,8 @@ using WindowId = QString;
 std::optional<WindowId> windowTitled(const QString& title);
 // The menus the process has open, in no particular order.
 QList<WindowId> openMenus(qint64 pid);
+// The process's viewable windows that are not menus, tool tips or its tray icon.
+QList<WindowId> openWindows(qint64 pid);
 // Where the window is on the screen now; nothing when it is gone.
 std::optional<QRect> geometryOf(const WindowId& id);
 // The process's icon in trayer's panel.

@@ -1,6 +1,7 @@
 #include "TrayAppSession.h"
 
 #include "DesktopDriver.h"
+#include "model/RZLumettaGroupStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
@@ -9,26 +10,52 @@
 
 namespace {
 
-// Reads and writes the program's settings files from this process, with the program's own layer.
-class SettingsFolder {
+// Points this process at the program's settings and data folders for a while, so that they are
+// read and written with the program's own layers, loaded afresh.
+class ProgramFolders {
 public:
-    explicit SettingsFolder(const QString& configHome) : m_previous(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", configHome.toLocal8Bit());
-        UserDefaults::resetForTests();
+    explicit ProgramFolders(const QTemporaryDir& home)
+        : m_previousConfig(qgetenv("XDG_CONFIG_HOME")), m_previousData(qgetenv("XDG_DATA_HOME")) {
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+        forgetLoaded();
     }
-    ~SettingsFolder() {
-        qputenv("XDG_CONFIG_HOME", m_previous);
-        UserDefaults::resetForTests();
+    ~ProgramFolders() {
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
+        qputenv("XDG_DATA_HOME", m_previousData);
+        forgetLoaded();
     }
-    SettingsFolder(const SettingsFolder&) = delete;
-    SettingsFolder& operator=(const SettingsFolder&) = delete;
+    ProgramFolders(const ProgramFolders&) = delete;
+    ProgramFolders& operator=(const ProgramFolders&) = delete;
 
 private:
-    QByteArray m_previous;
+    static void forgetLoaded() {
+        UserDefaults::resetForTests();
+        RZLumettaGroupStore::resetForTests();
+    }
+
+    QByteArray m_previousConfig;
+    QByteArray m_previousData;
 };
 
 QPoint entryPoint(QRect textBox) {
     return {textBox.left() + 4, textBox.center().y()};
+}
+
+// Waits until the windows listed hold one that was not among before.
+std::optional<DesktopDriver::WindowId> firstNewOf(const std::function<QList<DesktopDriver::WindowId>()>& windows,
+                                                  const QList<DesktopDriver::WindowId>& before, int timeoutMs) {
+    std::optional<DesktopDriver::WindowId> opened;
+    const bool appeared = QTest::qWaitFor(
+        [&] {
+            for (const DesktopDriver::WindowId& candidate : windows()) {
+                if (!before.contains(candidate))
+                    opened = candidate;
+            }
+            return opened.has_value();
+        },
+        timeoutMs);
+    return appeared ? opened : std::nullopt;
 }
 
 } // namespace
@@ -52,7 +79,7 @@ QString TrayAppSession::missingTools() {
 }
 
 void TrayAppSession::storePairedBridge() {
-    SettingsFolder folder(m_home.filePath("config"));
+    ProgramFolders folders(m_home);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(bridge.hostWithPort(), LumettaHostPrefKey);
     defaults.setObject(SimBridgeProcess::knownUser, LumettaAPIUsernamePrefKey);
@@ -60,8 +87,14 @@ void TrayAppSession::storePairedBridge() {
 }
 
 QString TrayAppSession::storedSetting(const QString& key) const {
-    SettingsFolder folder(m_home.filePath("config"));
+    ProgramFolders folders(m_home);
     return UserDefaults::standardUserDefaults().stringForKey(key);
+}
+
+QStringList TrayAppSession::storedLampsOfGroup(const QString& name) const {
+    ProgramFolders folders(m_home);
+    const auto groups = RZLumettaGroupStore::sharedStore()->groupsNamed(name);
+    return groups.isEmpty() ? QStringList() : groups.first()->lampArray();
 }
 
 bool TrayAppSession::launch() {
@@ -122,17 +155,7 @@ std::optional<TrayAppSession::WindowId> TrayAppSession::openSubmenu(const Window
     if (!entry)
         return std::nullopt;
     DesktopDriver::moveTo(entryPoint(*entry));
-    std::optional<WindowId> opened;
-    const bool appeared = QTest::qWaitFor(
-        [&] {
-            for (const WindowId& candidate : openMenus()) {
-                if (!before.contains(candidate))
-                    opened = candidate;
-            }
-            return opened.has_value();
-        },
-        5000);
-    return appeared ? opened : std::nullopt;
+    return firstNewOf([this] { return openMenus(); }, before, 5000);
 }
 
 bool TrayAppSession::choose(const WindowId& window, const QString& title) {
@@ -180,6 +203,14 @@ std::optional<TrayAppSession::WindowId> TrayAppSession::waitForWindow(const QStr
         },
         timeoutMs);
     return shown ? window : std::nullopt;
+}
+
+QList<TrayAppSession::WindowId> TrayAppSession::openWindows() const {
+    return DesktopDriver::openWindows(m_lumetta.processId());
+}
+
+std::optional<TrayAppSession::WindowId> TrayAppSession::waitForNewWindow(const QList<WindowId>& before, int timeoutMs) {
+    return firstNewOf([this] { return openWindows(); }, before, timeoutMs);
 }
 
 bool TrayAppSession::shot(const QString& name, const QList<WindowId>& windows) {

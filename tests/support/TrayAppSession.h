@@ -35,7 +35,8 @@ public:
     void storePairedBridge();
     // The standard settings as the program left them on disk.
     QString storedSetting(const QString& key) const;
-    QString dataPath() const { return m_home.filePath("data"); }
+    // The lamp indexes of the first group of that name in the program's groups file.
+    QStringList storedLampsOfGroup(const QString& name) const;
 
     bool launch();
     bool isRunning() const { return m_lumetta.state() == QProcess::Running; }
@@ -57,6 +58,9 @@ public:
     std::optional<ScreenText::Line> waitForLine(const WindowId& window, const std::function<bool(const QString&)>& test,
                                                 int timeoutMs = 15000);
     std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 15000);
+    // The program's windows that are open now, and the first one that opens after them.
+    QList<WindowId> openWindows() const;
+    std::optional<WindowId> waitForNewWindow(const QList<WindowId>& before, int timeoutMs = 15000);
 
     // Saves a screenshot of the windows, side by side as they are, into the build tree's
     // e2e-shots folder.
