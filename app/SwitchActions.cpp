@@ -1,18 +1,59 @@
 // Switching and brightness from the menu: lamps, groups and all lamps.
 #include "app/RZLumettaAppDelegate.h"
 
-void RZLumettaAppDelegate::sliderDidMove(QSlider*) {}
+#include "app/LampWrites.h"
+#include "bridge/RZHue.h"
+#include "model/BridgeOperation.h"
+#include "platform/Menu.h"
+#include "platform/MenuItem.h"
 
-void RZLumettaAppDelegate::sliderDidMoveAll(QSlider*) {}
+#include <QSlider>
 
-void RZLumettaAppDelegate::sliderDidMoveGroup(QSlider*) {}
+namespace {
 
-void RZLumettaAppDelegate::groupOn(MenuItem*) {}
+// Taken when the action runs, so a slider dragged on while the read is out does not change it.
+LampWork writeSliderBrightness(const QSlider& slider) {
+    return writeBrightness(bridgeRound(double(slider.value())));
+}
 
-void RZLumettaAppDelegate::groupOff(MenuItem*) {}
+} // namespace
 
-void RZLumettaAppDelegate::turnoff(MenuItem*) {}
+void RZLumettaAppDelegate::sliderDidMove(QSlider* sender) {
+    if (sender)
+        actOnTarget(LampTarget::lampIndexText(sender->toolTip()), GroupReads::OneRead, writeSliderBrightness(*sender),
+                    this);
+}
 
-void RZLumettaAppDelegate::allOn() {}
+void RZLumettaAppDelegate::sliderDidMoveAll(QSlider* sender) {
+    if (sender)
+        actOnTarget(LampTarget::all(), GroupReads::OneRead, writeSliderBrightness(*sender), this);
+}
 
-void RZLumettaAppDelegate::allOff() {}
+void RZLumettaAppDelegate::sliderDidMoveGroup(QSlider* sender) {
+    if (sender)
+        actOnTarget(LampTarget::group(sender->toolTip()), GroupReads::PerMember, writeSliderBrightness(*sender), this);
+}
+
+void RZLumettaAppDelegate::groupOn(MenuItem* sender) {
+    if (sender)
+        actOnTarget(LampTarget::group(sender->toolTip()), GroupReads::PerMember, writeOnState(true), this);
+}
+
+void RZLumettaAppDelegate::groupOff(MenuItem* sender) {
+    if (sender)
+        actOnTarget(LampTarget::group(sender->toolTip()), GroupReads::PerMember, writeOnState(false), this);
+}
+
+void RZLumettaAppDelegate::turnoff(MenuItem* sender) {
+    if (sender)
+        actOnTarget(LampTarget::lampIndexText(sender->toolTip()), GroupReads::OneRead, writeReversedOnState(), this);
+}
+
+void RZLumettaAppDelegate::allOn() {
+    runBridgeOperation([](const std::shared_ptr<RZHue>& hue) { hue->allLightsOn(); }, this);
+}
+
+void RZLumettaAppDelegate::allOff() {
+    endModesQuietly();
+    runBridgeOperation([](const std::shared_ptr<RZHue>& hue) { hue->allLightsOff(); }, this);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/BridgeColor.h"
+#include "model/LampTargetOperation.h"
+
+// What the menu's colour and switching actions do to each lamp they reach: set the values and
+// write the lamp once. None of them sends an on or off state with a colour or a brightness.
+LampWork writeColor(const BridgeColor& values);
+// A brightness from 0 to 255, sent as a single-precision whole value.
+LampWork writeBrightness(long brightness);
+LampWork writeOnState(bool on);
+// The opposite of the on state that this read reported, whatever the menu showed when it was made.
+LampWork writeReversedOnState();

@@ -1,0 +1,284 @@
+// The menu's colour entry: typed texts, their "Apply" buttons, the colour well and buttonPressed,
+// sent from real controls to the delegate and checked at the simulated bridge.
+#include "app/ColourWellTags.h"
+#include "platform/ColorPanel.h"
+#include "platform/ColorWell.h"
+#include "platform/ControlTag.h"
+#include "support/DelegateActionFixture.h"
+
+#include <QColorDialog>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+QJsonObject colourBody(int hue, int saturation, int brightness) {
+    return {{"hue", hue}, {"sat", saturation}, {"bri", brightness}};
+}
+
+QPushButton* applyButton(const QString& toolTip, QWidget* parent) {
+    auto* button = new QPushButton(QStringLiteral("Apply"), parent);
+    button->setToolTip(toolTip);
+    return button;
+}
+
+void runDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class ColourActionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void typingKeepsOneTextPerKind_data();
+    void typingKeepsOneTextPerKind();
+    void typedColourReachesItsTarget_data();
+    void typedColourReachesItsTarget();
+    void readsPerAction_data();
+    void readsPerAction();
+    void colourWellFollowsThePanelToTheLastTarget();
+    void buttonPressedAppliesItsToolTipToItsLamp();
+
+private:
+    void type(const QString& fieldToolTip, const QString& text);
+
+    std::unique_ptr<DelegateActionFixture> m_fixture;
+    std::unique_ptr<QWidget> m_menuView;
+};
+
+void ColourActionsTest::init() {
+    m_fixture = std::make_unique<DelegateActionFixture>();
+    m_menuView = std::make_unique<QWidget>();
+}
+
+void ColourActionsTest::cleanup() {
+    m_menuView.reset();
+    runDeferredDeletes();
+    m_fixture.reset();
+}
+
+// The menu's fields: the red, green and blue ones carry "1", "2", "3"; the hexadecimal ones nothing.
+void ColourActionsTest::type(const QString& fieldToolTip, const QString& text) {
+    auto* field = new QLineEdit(m_menuView.get());
+    field->setToolTip(fieldToolTip);
+    field->setText(text);
+    m_fixture->delegate.controlTextDidChange(field);
+}
+
+void ColourActionsTest::typingKeepsOneTextPerKind_data() {
+    QTest::addColumn<QString>("fieldToolTip");
+    QTest::addColumn<QStringList>("expected"); // hex, R, G, B
+    QTest::newRow("hexadecimal field") << "" << QStringList{"typed", "r", "g", "b"};
+    QTest::newRow("red") << "1" << QStringList{"hex", "typed", "g", "b"};
+    QTest::newRow("green") << "2" << QStringList{"hex", "r", "typed", "b"};
+    QTest::newRow("blue") << "3" << QStringList{"hex", "r", "g", "typed"};
+    QTest::newRow("any other tool tip is hexadecimal") << "4" << QStringList{"typed", "r", "g", "b"};
+}
+
+void ColourActionsTest::typingKeepsOneTextPerKind() {
+    QFETCH(QString, fieldToolTip);
+    QFETCH(QStringList, expected);
+    auto& delegate = m_fixture->delegate;
+    type("", "hex");
+    type("1", "r");
+    type("2", "g");
+    type("3", "b");
+
+    type(fieldToolTip, "typed");
+
+    QCOMPARE((QStringList{delegate.colorString(), delegate.colorStringR(), delegate.colorStringG(),
+                          delegate.colorStringB()}),
+             expected);
+}
+
+void ColourActionsTest::typedColourReachesItsTarget_data() {
+    // None or one text: hexadecimal Apply; a hexadecimal and three RGB texts: RGB Apply.
+    QTest::addColumn<QStringList>("hexThenRGB");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QList<int>>("lamps");
+    const QList<int> all{1, 2, 3};
+    QTest::newRow("hex with # to All") << QStringList{"#336699"} << "All" << colourBody(38220, 170, 153) << all;
+    QTest::newRow("hex with 0x to a lamp")
+        << QStringList{"0x336699"} << "1" << colourBody(38220, 170, 153) << QList<int>{2};
+    QTest::newRow("nothing typed is black") << QStringList{} << "2" << colourBody(0, 0, 0) << QList<int>{3};
+    QTest::newRow("hex 12 then letters") << QStringList{"12zz"} << "0" << colourBody(43680, 255, 18) << QList<int>{1};
+    QTest::newRow("hex to a group") << QStringList{"FF8000"} << "Kitchen" << colourBody(5460, 255, 255)
+                                    << QList<int>{1, 3};
+    QTest::newRow("hex to two groups of one name")
+        << QStringList{"FF0000"} << "Twice" << colourBody(0, 255, 255) << QList<int>{2, 3};
+    QTest::newRow("hex to a name no group has: lamp index 0")
+        << QStringList{"00FF00"} << "Cellar" << colourBody(21840, 255, 255) << QList<int>{1};
+    QTest::newRow("hex to an index past the lamps") << QStringList{"00FF00"} << "3" << QJsonObject() << QList<int>{};
+    QTest::newRow("rgb red to All") << QStringList{"", "255", "0", "0"} << "All" << colourBody(0, 255, 255) << all;
+    QTest::newRow("rgb half-bright blue")
+        << QStringList{"", "0", "0", "128"} << "2" << colourBody(43680, 255, 128) << QList<int>{3};
+    QTest::newRow("rgb out of range and text")
+        << QStringList{"", "-5", "300", "abc"} << "Kitchen" << colourBody(21840, 255, 255) << QList<int>{1, 3};
+    QTest::newRow("rgb grey") << QStringList{"", "128", "128", "128"} << "0" << colourBody(0, 0, 128) << QList<int>{1};
+}
+
+void ColourActionsTest::typedColourReachesItsTarget() {
+    QFETCH(QStringList, hexThenRGB);
+    QFETCH(QString, target);
+    QFETCH(QJsonObject, body);
+    QFETCH(QList<int>, lamps);
+    const bool rgb = hexThenRGB.size() == 4;
+    if (!hexThenRGB.isEmpty())
+        type("", hexThenRGB.first());
+    if (rgb) {
+        type("1", hexThenRGB.at(1));
+        type("2", hexThenRGB.at(2));
+        type("3", hexThenRGB.at(3));
+    }
+
+    QPushButton* apply = applyButton(target, m_menuView.get());
+    if (rgb)
+        m_fixture->delegate.setcolor2(apply);
+    else
+        m_fixture->delegate.setcolor(apply);
+
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->lampsWrittenSorted(), lamps);
+    for (const QJsonObject& written : m_fixture->stateWriteBodies())
+        QCOMPARE(written, body);
+}
+
+void ColourActionsTest::readsPerAction_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<qint64>("tag");
+    QTest::addColumn<QString>("bridge");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<QList<int>>("lamps");
+    const QList<int> all{1, 2, 3};
+    const QList<int> none;
+    const qint64 group = GroupColorWellTag;
+    const qint64 lamp = LampColorWellTag;
+    const qint64 allTag = AllColorWellTag;
+    for (const QString action : {"setcolor", "setcolor2"}) {
+        const QByteArray name = action.toLatin1();
+        QTest::newRow(name + " All") << action << "All" << lamp << "ok" << 1 << all;
+        QTest::newRow(name + " lamp") << action << "1" << lamp << "ok" << 1 << QList<int>{2};
+        QTest::newRow(name + " group: one read more than members")
+            << action << "Kitchen" << lamp << "ok" << 3 << QList<int>{1, 3};
+        QTest::newRow(name + " two groups of one name") << action << "Twice" << lamp << "ok" << 3 << QList<int>{2, 3};
+        QTest::newRow(name + " group, username refused") << action << "Kitchen" << lamp << "refused" << 1 << none;
+        QTest::newRow(name + " group, bridge unreachable") << action << "Kitchen" << lamp << "unreachable" << 0 << none;
+    }
+    QTest::newRow("well All") << "colorAction"
+                              << "All" << allTag << "ok" << 1 << all;
+    QTest::newRow("well lamp") << "colorAction"
+                               << "2" << lamp << "ok" << 1 << QList<int>{3};
+    QTest::newRow("group well: one read per member") << "colorAction"
+                                                     << "Kitchen" << group << "ok" << 2 << QList<int>{1, 3};
+    QTest::newRow("group well, two groups of one name") << "colorAction"
+                                                        << "Twice" << group << "ok" << 2 << QList<int>{2, 3};
+    QTest::newRow("group well of a name no group has") << "colorAction"
+                                                       << "Cellar" << group << "ok" << 0 << none;
+    QTest::newRow("lamp well with a group's name: lamp index 0") << "colorAction"
+                                                                 << "Kitchen" << lamp << "ok" << 1 << QList<int>{1};
+    QTest::newRow("group well, username refused") << "colorAction"
+                                                  << "Kitchen" << group << "refused" << 2 << none;
+    QTest::newRow("well All, username refused") << "colorAction"
+                                                << "All" << allTag << "refused" << 1 << none;
+    QTest::newRow("well All, bridge unreachable") << "colorAction"
+                                                  << "All" << allTag << "unreachable" << 0 << none;
+    QTest::newRow("buttonPressed") << "buttonPressed"
+                                   << "FF0000" << lamp << "ok" << 1 << QList<int>{1};
+}
+
+void ColourActionsTest::readsPerAction() {
+    QFETCH(QString, action);
+    QFETCH(QString, toolTip);
+    QFETCH(qint64, tag);
+    QFETCH(QString, bridge);
+    QFETCH(int, reads);
+    QFETCH(QList<int>, lamps);
+    m_fixture->setBridgeSituation(bridge);
+    auto& delegate = m_fixture->delegate;
+
+    if (action == "colorAction") {
+        auto* well = new ColorWell;
+        well->setToolTip(toolTip);
+        well->setTag(tag);
+        well->setColor(Color::calibratedRGB(1, 0, 0));
+        delegate.colorAction(well);
+    } else if (action == "buttonPressed") {
+        auto* control = new QSpinBox(m_menuView.get());
+        control->setToolTip(toolTip);
+        control->setValue(0);
+        delegate.buttonPressed(control);
+    } else {
+        QPushButton* apply = applyButton(toolTip, m_menuView.get());
+        action == "setcolor" ? delegate.setcolor(apply) : delegate.setcolor2(apply);
+    }
+
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->reads(), reads);
+    QCOMPARE(m_fixture->lampsWrittenSorted(), lamps);
+}
+
+// "Use Color Well" opens the panel for a stand-in well of its button; a later button's well takes
+// the panel over, and the colours picked from then on go to its target only.
+void ColourActionsTest::colourWellFollowsThePanelToTheLastTarget() {
+    auto& delegate = m_fixture->delegate;
+    ColorPanel& panel = ColorPanel::sharedColorPanel();
+    auto* groupButton = new QPushButton(QStringLiteral("Use Color Well"), m_menuView.get());
+    groupButton->setGeometry(5, 6, 70, 25);
+    groupButton->setToolTip("Kitchen");
+    setControlTag(groupButton, GroupColorWellTag);
+
+    delegate.buttonClicked(groupButton);
+
+    ColorWell* groupWell = panel.well();
+    QVERIFY(groupWell);
+    QVERIFY(panel.isVisible());
+    QCOMPARE(groupWell->toolTip(), QStringLiteral("Kitchen"));
+    QCOMPARE(groupWell->tag(), GroupColorWellTag);
+    QCOMPARE(groupWell->geometry(), QRect(5, 6, 70, 25));
+    QCOMPARE(groupWell->color().toQColor(), QColor(Qt::blue));
+    QVERIFY(!groupWell->isVisible());
+    QVERIFY2(m_fixture->bridge.sim.requests().isEmpty(), "opening the panel reads nothing");
+
+    // The group's members get the picked colour's own brightness.
+    panel.dialog()->setCurrentColor(QColor(0x33, 0x66, 0x99));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->reads(), 2);
+    QCOMPARE(m_fixture->lampsWrittenSorted(), (QList<int>{1, 3}));
+    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>(2, colourBody(38220, 170, 153)));
+
+    m_fixture->bridge.sim.clearRequests();
+    auto* lampButton = new QPushButton(QStringLiteral("Use Color Well"), m_menuView.get());
+    lampButton->setToolTip("1");
+    setControlTag(lampButton, LampColorWellTag);
+    delegate.buttonClicked(lampButton);
+    QVERIFY(panel.well() != groupWell);
+    panel.dialog()->setCurrentColor(QColor(Qt::red));
+
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->reads(), 1);
+    QCOMPARE(m_fixture->lampsWritten(), QList<int>{2});
+    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colourBody(0, 255, 255)});
+}
+
+void ColourActionsTest::buttonPressedAppliesItsToolTipToItsLamp() {
+    auto* control = new QSpinBox(m_menuView.get());
+    control->setToolTip("#336699");
+    control->setValue(2);
+
+    m_fixture->delegate.buttonPressed(control);
+
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->lampsWritten(), QList<int>{3});
+    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colourBody(38220, 170, 153)});
+}
+
+QTEST_MAIN(ColourActionsTest)
+#include "tst_colour_actions.moc"

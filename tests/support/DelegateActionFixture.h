@@ -1,0 +1,27 @@
+#pragma once
+
+#include "StoredBridgeFixture.h"
+#include "app/RZLumettaAppDelegate.h"
+
+#include <QJsonObject>
+#include <QList>
+
+// The application delegate, made without a launch, over a stored simulated bridge of three lamps,
+// for tests that send the menu's actions from controls made as the menu makes them. The store holds
+// "Kitchen" (lamp indexes 0 and 2) and two groups named "Twice" (1, and 2).
+class DelegateActionFixture : public StoredBridgeFixture {
+public:
+    DelegateActionFixture();
+
+    RZLumettaAppDelegate delegate;
+
+    // "refused": a username the bridge does not know; "unreachable": a host where nothing listens;
+    // anything else leaves the bridge as it is.
+    void setBridgeSituation(const QString& situation);
+
+    // The lamp numbers of the state writes, ascending: each write travels on a connection of its
+    // own, so they may arrive in any order.
+    QList<int> lampsWrittenSorted() const;
+    // The bodies of the state writes, in the order they came.
+    QList<QJsonObject> stateWriteBodies() const;
+};
