@@ -78,12 +78,18 @@ QString TrayAppSession::missingTools() {
     return missing.isEmpty() ? QString() : missing.join(", ") + " not installed (scripts/install-deps)";
 }
 
-void TrayAppSession::storePairedBridge() {
-    ProgramFolders folders(m_home);
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(bridge.hostWithPort(), LumettaHostPrefKey);
-    defaults.setObject(SimBridgeProcess::knownUser, LumettaAPIUsernamePrefKey);
-    defaults.synchronize();
+bool TrayAppSession::launchPaired(int lamps) {
+    if (!bridge.start(lamps))
+        return false;
+    {
+        ProgramFolders folders(m_home);
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(bridge.hostWithPort(), LumettaHostPrefKey);
+        defaults.setObject(SimBridgeProcess::knownUser, LumettaAPIUsernamePrefKey);
+        if (!defaults.synchronize())
+            return false;
+    }
+    return launch();
 }
 
 QString TrayAppSession::storedSetting(const QString& key) const {

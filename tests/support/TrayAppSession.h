@@ -31,8 +31,9 @@ public:
     // Why the tests cannot run here, or empty when they can.
     static QString missingTools();
 
-    // Stores the bridge's host and a username it knows, as a first run leaves them.
-    void storePairedBridge();
+    // Starts the bridge with that many lamps, stores its host and a username it knows, as a first
+    // run leaves them, and launches the program.
+    bool launchPaired(int lamps);
     // The standard settings as the program left them on disk.
     QString storedSetting(const QString& key) const;
     // The lamp indexes of the first group of that name in the program's groups file.
