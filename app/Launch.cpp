@@ -5,15 +5,10 @@
 #include "model/SettingsKeys.h"
 #include "platform/Application.h"
 #include "platform/StatusItem.h"
-#include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QWidget>
-
-namespace {
-constexpr double newsPollSeconds = 60.0;
-}
 
 RZLumettaAppDelegate::RZLumettaAppDelegate() = default;
 
@@ -57,15 +52,6 @@ void RZLumettaAppDelegate::copyBridgeSettingsIntoSuite() {
     suite.setObject(standard.objectForKey(LumettaAPIUsernamePrefKey), LumettaAPIUsernamePrefKey);
     standard.synchronize();
     suite.synchronize();
-}
-
-// Both news sources now, then every minute; the run loop alone keeps these timers, and they stop
-// only with this object.
-void RZLumettaAppDelegate::startTimers() {
-    timerFireMethod();
-    timerfacebook();
-    Timer::scheduledTimer(newsPollSeconds, true, RunLoopMode::Common, this, [this] { timerFireMethod(); });
-    Timer::scheduledTimer(newsPollSeconds, true, RunLoopMode::Common, this, [this] { timerfacebook(); });
 }
 
 // Without a stored username and host the bridge still has to be found and paired with; a fresh

@@ -14,6 +14,7 @@
 class ColorWell;
 class Menu;
 class MenuItem;
+class NewsPoller;
 class QCheckBox;
 class QLineEdit;
 class QSlider;
@@ -116,6 +117,8 @@ private:
     void copyBridgeSettingsIntoSuite();
     void showPreferencesOnFirstRun();
     void endModesQuietly();
+    // News polls (NewsFlash.cpp): made on first use, a child of this object.
+    NewsPoller& newsPoller();
 
     QPointer<QWidget> m_window;
     QString m_colorString;
@@ -135,4 +138,7 @@ private:
     std::shared_ptr<Timer> m_looptimer;
     bool m_loopmode = false;
     std::int64_t m_counter = 0;
+
+    // The news polls and their timers.
+    NewsPoller* m_newsPoller = nullptr;
 };

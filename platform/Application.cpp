@@ -22,6 +22,7 @@ int Application::main(int argc, char** argv, const DelegateFactory& makeDelegate
     preferX11OnWayland();
     QApplication qApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumetta"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMETTA_VERSION));
     // A tray application goes on when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -20,6 +20,7 @@ DateFormatter::DateFormatter(const QString& pattern, const QString& timeZoneId) 
         return;
     }
     m_format->adoptTimeZone(icu::TimeZone::createTimeZone(toUnicode(timeZoneId)));
+    m_format->setLenient(false);
 }
 
 DateFormatter::~DateFormatter() = default;
@@ -30,4 +31,15 @@ QString DateFormatter::stringFromDate(const QDateTime& date) const {
     icu::UnicodeString text;
     m_format->format(UDate(date.toMSecsSinceEpoch()), text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+QDateTime DateFormatter::dateFromString(const QString& text) const {
+    if (!m_format || text.isEmpty())
+        return {};
+    const icu::UnicodeString unicode = toUnicode(text);
+    icu::ParsePosition position(0);
+    const UDate date = m_format->parse(unicode, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != unicode.length())
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(date), Qt::UTC);
 }

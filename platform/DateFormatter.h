@@ -11,7 +11,7 @@ U_NAMESPACE_BEGIN
 class SimpleDateFormat;
 U_NAMESPACE_END
 
-// Formats dates with a fixed Unicode date pattern ("yyyy-MM-dd HH:mm:ss ZZZ") in a
+// Formats and parses dates with a fixed Unicode date pattern ("yyyy-MM-dd HH:mm:ss ZZZ") in a
 // fixed time zone, independent of the user's locale.
 class DateFormatter {
 public:
@@ -21,6 +21,9 @@ public:
     DateFormatter& operator=(const DateFormatter&) = delete;
 
     QString stringFromDate(const QDateTime& date) const;
+    // The date the whole of `text` writes in the pattern, read strictly (no out-of-range fields);
+    // an invalid date when it is not one.
+    QDateTime dateFromString(const QString& text) const;
 
 private:
     std::unique_ptr<icu::SimpleDateFormat> m_format;

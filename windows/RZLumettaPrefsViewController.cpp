@@ -1,10 +1,13 @@
-// Creation and view loading of the preferences controller; the discovery sheet and the registration
-// live in PrefsDiscovery.cpp and PrefsRegistration.cpp.
+// Creation and view loading of the preferences controller. The discovery sheet and the registration
+// live in PrefsDiscovery.cpp and PrefsRegistration.cpp, the options in PrefsOptions.cpp,
+// PrefsAccounts.cpp and PrefsLoginItem.cpp, the about texts in PrefsAbout.cpp, the presets table
+// in PrefsPresets.cpp and touchlink in PrefsTouchlink.cpp.
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include "model/SettingsKeys.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
+#include "platform/LoginItems.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 
@@ -26,6 +29,13 @@ std::shared_ptr<RZLumettaPrefsViewController> RZLumettaPrefsViewController::init
     return std::shared_ptr<RZLumettaPrefsViewController>(new RZLumettaPrefsViewController());
 }
 
+RZLumettaPrefsViewController::RZLumettaPrefsViewController() : m_loginItems(std::make_unique<LoginItems>()) {
+    connect(m_loginItems.get(), &LoginItems::changed, this, [this] {
+        if (isViewLoaded())
+            updateLaunchAtLoginCheckbox();
+    });
+}
+
 RZLumettaPrefsViewController::~RZLumettaPrefsViewController() = default;
 
 QWidget* RZLumettaPrefsViewController::view() {
@@ -38,6 +48,8 @@ void RZLumettaPrefsViewController::loadView() {
     InterfaceLoader loader(interfaceName);
     m_window.reset(loader.load());
     bindOutlets(loader);
+    setUpPresetsTable();
+    setUpPopover();
     connectActions(loader.fileName());
 
     if (m_firstRun) {
@@ -48,6 +60,8 @@ void RZLumettaPrefsViewController::loadView() {
     const QVariant host = UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey);
     m_hueBridgeHostLabel->setText(host.isValid() ? host.toString() : QStringLiteral("None"));
 
+    updateLaunchAtLoginCheckbox();
+    setUpAboutTexts();
     setUpOptionControls();
 }
 
@@ -89,17 +103,18 @@ void RZLumettaPrefsViewController::connectActions(const QString& fileName) {
             {QStringLiteral("saveDiscovery"), [this](QObject* sender) { saveDiscovery(sender); }},
             {QStringLiteral("cancelDiscovery"), [this](QObject* sender) { cancelDiscovery(sender); }},
             {QStringLiteral("viewDiscoveryLog"), [this](QObject* sender) { viewDiscoveryLog(sender); }},
+            {QStringLiteral("startAtLoginClicked"), [this](QObject* sender) { startAtLoginClicked(sender); }},
+            {QStringLiteral("useBlackAndWhiteMenuBarIconsClicked"),
+             [this](QObject* sender) { useBlackAndWhiteMenuBarIconsClicked(sender); }},
+            {QStringLiteral("switchSleepMode"), [this](QObject* sender) { switchSleepMode(sender); }},
+            {QStringLiteral("twitternotification"), [this](QObject* sender) { twitternotification(sender); }},
+            {QStringLiteral("facebooknotification"), [this](QObject* sender) { facebooknotification(sender); }},
+            {QStringLiteral("icloudswitch"), [this](QObject* sender) { icloudswitch(sender); }},
+            {QStringLiteral("addPreset"), [this](QObject* sender) { addPreset(sender); }},
+            {QStringLiteral("removePreset"), [this](QObject* sender) { removePreset(sender); }},
+            {QStringLiteral("tableViewSelected"), [this](QObject* sender) { tableViewSelected(sender); }},
+            {QStringLiteral("triggerTouchlink"), [this](QObject* sender) { triggerTouchlink(sender); }},
         });
     // Closing the sheet by its window button or Escape is a Cancel, so no retries outlive it.
     connect(m_discoverySheet, &QDialog::rejected, this, [this] { cancelDiscovery(m_discoverySheet); });
-}
-
-// The option boxes show what is stored; their actions come with the options themselves.
-void RZLumettaPrefsViewController::setUpOptionControls() {
-    const auto& defaults = UserDefaults::standardUserDefaults();
-    m_useBlackAndWhiteMenuBarIconsCheckbox->setChecked(defaults.boolForKey(LumettaUseBlackAndWhiteMenuBarIcons));
-    m_sleepMode->setChecked(defaults.boolForKey(LumettaSleepMode));
-    m_twitterButton->setChecked(defaults.boolForKey(LumettaTwitter));
-    m_facebookButton->setChecked(defaults.boolForKey(LumettaFacebook));
-    m_iCloudButton->setChecked(defaults.boolForKey(LumettaiCloud));
 }

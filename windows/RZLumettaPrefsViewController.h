@@ -8,10 +8,13 @@
 #include <memory>
 
 class InterfaceLoader;
+class LoginItems;
+class PresetsTableModel;
 class QCheckBox;
 class QDialog;
 class QFrame;
 class QLabel;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -29,6 +32,7 @@ class Timer;
 class RZLumettaPrefsViewController : public QObject, public RZHueDiscoverDelegate {
     Q_OBJECT
 public:
+    // Also starts watching the login items, for the life of the controller.
     static std::shared_ptr<RZLumettaPrefsViewController> init();
     ~RZLumettaPrefsViewController() override;
 
@@ -92,12 +96,52 @@ public:
     void createUsernameAt(const QString& host);
     void discoveryTimeHasElapsed();
 
+    // The option boxes (PrefsOptions.cpp, PrefsAccounts.cpp): each stores its box's state at once.
+    void useBlackAndWhiteMenuBarIconsClicked(QObject* sender = nullptr);
+    void switchSleepMode(QObject* sender = nullptr);
+    void twitternotification(QObject* sender = nullptr);
+    void facebooknotification(QObject* sender = nullptr);
+    void icloudswitch(QObject* sender = nullptr);
+    // Asks the system to renew the social network account's credentials; touches nothing else.
+    static void refreshFacebook();
+    // Where the preset and group stores keep their archive files.
+    static QString presetArchivePath();
+    static QString groupArchivePath();
+
+    // Starting at login (PrefsLoginItem.cpp): the box shows whether the autostart entry is there.
+    void startAtLoginClicked(QObject* sender = nullptr);
+    void updateLaunchAtLoginCheckbox();
+    bool willLaunchAtLogin() const;
+    void addLoginItem();
+    void deleteLoginItem();
+
+    // The presets table (PrefsPresets.cpp), a view of the shared preset store: one row per preset,
+    // every cell its name and editable in place.
+    // A name typed into row `row`, taken as it stands (empty or taken by another preset alike).
+    void setObjectValue(const QString& value, int row);
+    void addPreset(QObject* sender = nullptr);
+    void removePreset(QObject* sender = nullptr);
+    void tableViewSelected(QObject* sender = nullptr);
+    void autosetRemovePresetButtonState();
+    // Shows the store's list as it is now; nothing while the view is not loaded.
+    void reloadPresetsTable();
+
+    // Touchlink (PrefsTouchlink.cpp).
+    void triggerTouchlink(QObject* sender = nullptr);
+
 private:
-    RZLumettaPrefsViewController() = default;
+    RZLumettaPrefsViewController();
     void loadView();
     void bindOutlets(InterfaceLoader& loader);
     void connectActions(const QString& fileName);
     void setUpOptionControls();
+    static void storeOption(bool on, const QString& key);
+    void setUpAboutTexts();
+    void setUpPresetsTable();
+    void setUpPopover();
+    void facebookAccessAnswered(bool granted, const QString& error, QMessageBox* alert);
+    void touchlinkFinished(const std::shared_ptr<RZHue>& hue, bool success, const QString& text);
+    void showPopover();
     void startRegistrationRetries(const QString& host);
     void stopRegistrationRetries();
     void stopAndDropDiscoverer();
@@ -151,4 +195,7 @@ private:
     std::shared_ptr<RegistrationRound> m_registrationRound = std::make_shared<RegistrationRound>();
     std::shared_ptr<RZHue> m_touchlinkHue;
     std::shared_ptr<QString> m_discoveryLog = std::make_shared<QString>();
+
+    std::unique_ptr<LoginItems> m_loginItems;
+    PresetsTableModel* m_presetsModel = nullptr;
 };

@@ -1,0 +1,285 @@
+// The option boxes that act at once (tray icons, sleep, the cloud copies) and the about texts,
+// on the real interface file with fresh settings.
+#include "app/RZLumettaAppDelegate.h"
+#include "model/RZLumettaGroupStore.h"
+#include "model/RZLumettaPreset.h"
+#include "model/RZLumettaPresetStore.h"
+#include "model/SettingsKeys.h"
+#include "platform/CloudMirror.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/StatusItem.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "support/FakeLogind.h"
+#include "support/StoredBridgeFixture.h"
+#include "windows/CloudCopies.h"
+#include "windows/Hyperlink.h"
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+QVariant stored(const QString& key) {
+    return UserDefaults::standardUserDefaults().objectForKey(key);
+}
+
+// The list an archived copy holds: the names of its items, or nullopt when its root is not a list.
+std::optional<QStringList> archivedNames(const QVariant& copy, const KeyedUnarchiver::DecodableClasses& classes) {
+    const std::optional<QVariant> root = KeyedUnarchiver::unarchiveObjectWithData(copy.toByteArray(), classes);
+    if (!root || root->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList names;
+    for (const QVariant& element : root->toList())
+        names << std::dynamic_pointer_cast<RZLumettaPreset>(element.value<CodingPtr>())->name();
+    return names;
+}
+
+// Whether a copy is an archive whose root is nothing.
+bool archivesNothing(const QVariant& copy) {
+    const std::optional<QVariant> root =
+        KeyedUnarchiver::unarchiveObjectWithData(copy.toByteArray(), RZLumettaPreset::decodableClasses());
+    return copy.typeId() == QMetaType::QByteArray && root && !root->isValid();
+}
+
+// Links the desktop would open, caught instead of reaching a browser.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+class TestPrefsOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void boxesShowStoredOptions();
+    void monochromeIcons_data();
+    void monochromeIcons();
+    void launchKeepsDefaultIconsAndTheBoxTheOption();
+    void sleepModeHoldsTheSleepDelay();
+    void iCloudOnWithoutArchiveFiles();
+    void iCloudOnCopiesTheArchiveFiles();
+    void iCloudOffLeavesTheCopies();
+    void versionLabel();
+    void linksInTheLinkColour_data();
+    void linksInTheLinkColour();
+    void linksOpenTheirPages();
+
+private:
+    std::shared_ptr<RZLumettaPrefsViewController> loadedPrefs();
+
+    std::unique_ptr<FakeLogind> m_logind;
+    std::unique_ptr<StoredBridgeFixture> m_fixture;
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
+};
+
+void TestPrefsOptions::initTestCase() {
+    m_logind = std::make_unique<FakeLogind>();
+    QVERIFY2(m_logind->isRunning(), "needs dbus-daemon (scripts/install-deps)");
+    m_logind->becomeSystemBus();
+    QVERIFY(Workspace::shared().isListeningToSystemBus());
+}
+
+void TestPrefsOptions::init() {
+    m_fixture = std::make_unique<StoredBridgeFixture>();
+    CloudMirror::resetForTests();
+    m_statusItem = std::make_unique<StatusItem>();
+    m_pvc = loadedPrefs();
+}
+
+void TestPrefsOptions::cleanup() {
+    m_pvc.reset();
+    m_statusItem.reset();
+    Workspace::shared().releaseSleepDelay();
+    QTRY_COMPARE(m_logind->heldLocks(), 0);
+    m_fixture.reset();
+}
+
+std::shared_ptr<RZLumettaPrefsViewController> TestPrefsOptions::loadedPrefs() {
+    auto pvc = RZLumettaPrefsViewController::init();
+    pvc->setStatusItem(m_statusItem.get());
+    pvc->view();
+    return pvc;
+}
+
+void TestPrefsOptions::boxesShowStoredOptions() {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(true, LumettaUseBlackAndWhiteMenuBarIcons);
+    defaults.setBool(false, LumettaSleepMode);
+    defaults.setBool(false, LumettaTwitter);
+    defaults.setBool(true, LumettaFacebook);
+    defaults.setBool(true, LumettaiCloud);
+
+    const auto pvc = loadedPrefs();
+
+    QVERIFY(pvc->useBlackAndWhiteMenuBarIconsCheckbox()->isChecked());
+    QVERIFY(!pvc->sleepMode()->isChecked());
+    QVERIFY(!pvc->twitterButton()->isChecked());
+    QVERIFY(pvc->facebookButton()->isChecked());
+    QVERIFY(pvc->iCloudButton()->isChecked());
+}
+
+void TestPrefsOptions::monochromeIcons_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("alternateImage");
+    QTest::newRow("ticked") << true << "lamps_symbol"
+                            << "lamps_symbol-white";
+    QTest::newRow("unticked") << false << "bulb"
+                              << "bulb";
+}
+
+void TestPrefsOptions::monochromeIcons() {
+    QFETCH(bool, ticked);
+    QFETCH(QString, image);
+    QFETCH(QString, alternateImage);
+    QCheckBox* box = m_pvc->useBlackAndWhiteMenuBarIconsCheckbox();
+    box->setChecked(!ticked);
+
+    box->click();
+
+    QCOMPARE(m_statusItem->image(), image);
+    QCOMPARE(m_statusItem->alternateImage(), alternateImage);
+    m_fixture->settings.reload();
+    QCOMPARE(stored(LumettaUseBlackAndWhiteMenuBarIcons), QVariant(ticked));
+}
+
+// The option changes the icons only when its box is clicked.
+void TestPrefsOptions::launchKeepsDefaultIconsAndTheBoxTheOption() {
+    UserDefaults::standardUserDefaults().setBool(false, LumettaUseBlackAndWhiteMenuBarIcons);
+    RZLumettaAppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+
+    QCOMPARE(delegate.statusItem()->image(), QStringLiteral("lamps_symbol"));
+    QCOMPARE(delegate.statusItem()->alternateImage(), QStringLiteral("lamps_symbol-white"));
+    QVERIFY(!delegate.pvc()->view()->findChild<QCheckBox*>("useBlackAndWhiteMenuBarIconsCheckbox")->isChecked());
+}
+
+void TestPrefsOptions::sleepModeHoldsTheSleepDelay() {
+    QTest::ignoreMessage(QtInfoMsg, "Turn Sleep Mode On 1");
+    m_pvc->sleepMode()->click();
+    QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaSleepMode), QStringLiteral("1"));
+    QTRY_COMPARE(m_logind->heldLocks(), 1);
+    QVERIFY(Workspace::shared().holdsSleepDelay());
+
+    QTest::ignoreMessage(QtInfoMsg, "Turn Sleep Mode Off 0");
+    m_pvc->sleepMode()->click();
+    m_fixture->settings.reload();
+    QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaSleepMode), QStringLiteral("0"));
+    QTRY_COMPARE(m_logind->heldLocks(), 0);
+    QVERIFY(!Workspace::shared().holdsSleepDelay());
+}
+
+void TestPrefsOptions::iCloudOnWithoutArchiveFiles() {
+    QVERIFY(!QFile::exists(RZLumettaPrefsViewController::presetArchivePath()));
+    QVERIFY(!QFile::exists(RZLumettaPrefsViewController::groupArchivePath()));
+    QTest::ignoreMessage(QtInfoMsg, "Turn iCloud On");
+
+    m_pvc->iCloudButton()->click();
+
+    QVERIFY(archivesNothing(stored(CloudCopies::presetsKey)));
+    QVERIFY(archivesNothing(stored(CloudCopies::groupsKey)));
+    QCOMPARE(CloudMirror::startCount(), 2);
+    QVERIFY(m_pvc->iCloudButton()->isChecked());
+    m_fixture->settings.reload();
+    QCOMPARE(stored(LumettaiCloud), QVariant(true));
+}
+
+// The copies come from the files, not from the lists in memory.
+void TestPrefsOptions::iCloudOnCopiesTheArchiveFiles() {
+    auto presets = RZLumettaPresetStore::sharedStore();
+    presets->createPreset()->setName(QStringLiteral("Evening"));
+    presets->createPreset()->setName(QStringLiteral("Reading"));
+    presets->save();
+    presets->createPreset();
+    m_fixture->addGroup(QStringLiteral("Hall"), {QStringLiteral("0")});
+    RZLumettaGroupStore::sharedStore()->save();
+
+    m_pvc->iCloudButton()->click();
+
+    QCOMPARE(archivedNames(stored(CloudCopies::presetsKey), RZLumettaPreset::decodableClasses()),
+             (QStringList{"Evening", "Reading"}));
+    const auto group = KeyedUnarchiver::unarchiveObjectWithData(stored(CloudCopies::groupsKey).toByteArray(),
+                                                                RZLumettaGroup::decodableClasses());
+    QVERIFY(group && group->toList().size() == 1);
+}
+
+void TestPrefsOptions::iCloudOffLeavesTheCopies() {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(true, LumettaiCloud);
+    defaults.setObject(QByteArray("earlier presets"), CloudCopies::presetsKey);
+    defaults.setObject(QByteArray("earlier groups"), CloudCopies::groupsKey);
+    const auto pvc = loadedPrefs();
+    QTest::ignoreMessage(QtInfoMsg, "Turn iCloud Off");
+
+    pvc->iCloudButton()->click();
+
+    QVERIFY(!pvc->iCloudButton()->isChecked());
+    QCOMPARE(stored(LumettaiCloud), QVariant(false));
+    QCOMPARE(stored(CloudCopies::presetsKey), QVariant(QByteArray("earlier presets")));
+    QCOMPARE(stored(CloudCopies::groupsKey), QVariant(QByteArray("earlier groups")));
+    QCOMPARE(CloudMirror::startCount(), 0);
+}
+
+void TestPrefsOptions::versionLabel() {
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.5.1 (beta)"));
+    QCOMPARE(loadedPrefs()->versionLabel()->text(), QStringLiteral("Lampwise 2.5.1 (beta)"));
+}
+
+void TestPrefsOptions::linksInTheLinkColour_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("links");
+    QTest::newRow("credits") << "creditsLabel" << 2;
+    QTest::newRow("source") << "sourceLinkLabel" << 1;
+}
+
+void TestPrefsOptions::linksInTheLinkColour() {
+    QFETCH(QString, label);
+    QFETCH(int, links);
+    const QString text = m_pvc->view()->findChild<QLabel*>(label)->text();
+    static const QRegularExpression link(
+        QStringLiteral("<a href=\"https://[^\"]+\" style=\"color: ([^;]+);\">[^<]+</a>"));
+    int found = 0;
+    for (auto match = link.globalMatch(text); match.hasNext(); ++found)
+        QCOMPARE(match.next().captured(1), QStringLiteral("#608be6"));
+    QCOMPARE(found, links);
+    QCOMPARE(hyperlinkColorName(), QStringLiteral("#608be6"));
+}
+
+// Tab moves to the next link of a label and Return opens it, as a click would.
+void TestPrefsOptions::linksOpenTheirPages() {
+    OpenedLinks opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    m_pvc->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pvc->window()));
+    QList<QUrl> shown;
+    for (QLabel* label : {m_pvc->creditsLabel(), m_pvc->sourceLinkLabel()}) {
+        static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+        label->setFocus();
+        for (auto match = href.globalMatch(label->text()); match.hasNext();) {
+            shown << QUrl(match.next().captured(1));
+            QTest::keyClick(label, Qt::Key_Tab);
+            QTest::keyClick(label, Qt::Key_Return);
+        }
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(opened.urls, shown);
+}
+
+QTEST_MAIN(TestPrefsOptions)
+#include "tst_prefs_options.moc"

@@ -1,0 +1,142 @@
+// Touchlink from the preferences: the progress indicator while it runs, and the popover with the
+// bridge's answer under the button, against a touchlink server on a loopback address of our own.
+#include "bridge/RZHue.h"
+#include "model/SettingsKeys.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+#include "sim/TouchlinkServer.h"
+#include "support/IsolatedSettings.h"
+#include "support/LoopbackAddresses.h"
+#include "windows/ProgressIndicator.h"
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// What the popover showed each time it opened.
+class PopoverOpenings : public QObject {
+public:
+    explicit PopoverOpenings(RZLumettaPrefsViewController* pvc) : m_pvc(pvc) {
+        pvc->popoverController()->installEventFilter(this);
+    }
+    struct Opening {
+        QString status;
+        QString message;
+        QRect geometry;
+        bool indicatorVisible = false;
+    };
+    QList<Opening> openings;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            openings.append({m_pvc->touchlinkStatusLabel()->text(), m_pvc->touchlinkMessageLabel()->text(),
+                             m_pvc->popoverController()->geometry(), m_pvc->touchlinkProgressIndicator()->isVisible()});
+        return false;
+    }
+
+private:
+    RZLumettaPrefsViewController* m_pvc;
+};
+
+} // namespace
+
+class TestPrefsTouchlink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Clock::setSpeedFactor(20); }
+    void init();
+    void cleanup();
+
+    void outcomes_data();
+    void outcomes();
+    void noHostFailsAtOnce();
+
+private:
+    void click() { QTest::mouseClick(m_pvc->triggerTouchlinkButton(), Qt::LeftButton); }
+
+    std::unique_ptr<IsolatedSettings> m_settings;
+    std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
+};
+
+void TestPrefsTouchlink::init() {
+    m_settings = std::make_unique<IsolatedSettings>();
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), LumettaAPIUsernamePrefKey);
+    m_pvc = RZLumettaPrefsViewController::init();
+    m_pvc->view();
+    m_pvc->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pvc->window()));
+}
+
+void TestPrefsTouchlink::cleanup() {
+    m_pvc.reset();
+    m_settings.reset();
+}
+
+void TestPrefsTouchlink::outcomes_data() {
+    QTest::addColumn<QList<QByteArray>>("replies");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("message");
+    const QByteArray success = TouchlinkServer::successLine();
+    const QByteArray failure = TouchlinkServer::failureLine();
+    QTest::newRow("lamps found") << QList{success} << "Touchlink found bulbs!"
+                                 << "Result from Hue: " + QString::fromUtf8(success);
+    QTest::newRow("none found") << QList{failure} << "Touchlink failed to find bulbs"
+                                << "Result from Hue: " + QString::fromUtf8(failure);
+    QTest::newRow("no answer") << QList<QByteArray>{} << "Touchlink failed to find bulbs"
+                               << "Result from Hue: No response after 10 sec";
+}
+
+// The indicator runs from the click to the answer, the button stays usable, and the popover opens
+// once, under the button, with both texts already set.
+void TestPrefsTouchlink::outcomes() {
+    QFETCH(QList<QByteArray>, replies);
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+    TouchlinkServer bridge;
+    QVERIFY(bridge.listen(ownLoopbackAddress()));
+    bridge.setReplyLines(replies);
+    // The stored host carries the REST interface's port; touchlink has a port of its own.
+    UserDefaults::standardUserDefaults().setObject(ownLoopbackAddress().toString() + ":8080", LumettaHostPrefKey);
+    PopoverOpenings popover(m_pvc.get());
+
+    click();
+
+    QVERIFY(m_pvc->touchlinkHue());
+    QVERIFY(m_pvc->touchlinkProgressIndicator()->isVisible());
+    QVERIFY(isAnimating(m_pvc->touchlinkProgressIndicator()));
+    QVERIFY(m_pvc->triggerTouchlinkButton()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(popover.openings.size(), 1, Clock::milliseconds(10) + 5000);
+    QCOMPARE(bridge.commandsReceived(), QList<QByteArray>{"[Link,Touchlink]\n"});
+    QCOMPARE(popover.openings.first().status, status);
+    QCOMPARE(popover.openings.first().message, message);
+    QVERIFY(!popover.openings.first().indicatorVisible);
+    QVERIFY(!isAnimating(m_pvc->touchlinkProgressIndicator()));
+    QVERIFY(!m_pvc->touchlinkHue());
+    const QPushButton* button = m_pvc->triggerTouchlinkButton();
+    const QPoint buttonBottom = button->mapToGlobal(QPoint(button->width() / 2, button->height()));
+    QCOMPARE(popover.openings.first().geometry.top(), buttonBottom.y());
+    QVERIFY(qAbs(popover.openings.first().geometry.center().x() - buttonBottom.x()) <= 1);
+    QVERIFY(m_pvc->popoverController()->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+void TestPrefsTouchlink::noHostFailsAtOnce() {
+    PopoverOpenings popover(m_pvc.get());
+    click();
+    QCOMPARE(popover.openings.size(), 1);
+    QCOMPARE(popover.openings.first().status, QStringLiteral("Touchlink failed to find bulbs"));
+    QVERIFY(popover.openings.first().message.startsWith(QStringLiteral("Result from Hue: ")));
+    QVERIFY(popover.openings.first().message.size() > QStringLiteral("Result from Hue: ").size());
+    QVERIFY(!m_pvc->touchlinkProgressIndicator()->isVisible());
+    QVERIFY(!m_pvc->touchlinkHue());
+}
+
+QTEST_MAIN(TestPrefsTouchlink)
+#include "tst_prefs_touchlink.moc"

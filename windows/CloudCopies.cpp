@@ -1,0 +1,35 @@
+#include "windows/CloudCopies.h"
+
+#include "model/RZLumettaPresetStore.h"
+#include "platform/CloudMirror.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+
+namespace CloudCopies {
+
+namespace {
+
+void store(const QVariant& root, const QString& key) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(KeyedArchiver::archivedDataWithRootObject(root), key);
+    defaults.synchronize();
+}
+
+} // namespace
+
+void storePresetList() {
+    store(KeyedArchiver::arrayValue(RZLumettaPresetStore::sharedStore()->allPresets()), presetsKey);
+    CloudMirror::start();
+}
+
+void storeArchiveFile(const QString& path, const KeyedUnarchiver::DecodableClasses& classes, const QString& key) {
+    QFile file(path);
+    std::optional<QVariant> root;
+    if (file.open(QIODevice::ReadOnly))
+        root = KeyedUnarchiver::unarchiveObjectWithData(file.readAll(), classes);
+    store(root.value_or(QVariant()), key);
+}
+
+} // namespace CloudCopies

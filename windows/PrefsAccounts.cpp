@@ -1,0 +1,102 @@
+// The two news options: each checks for an account of its service and tells the user in an alert.
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include "model/SettingsKeys.h"
+#include "platform/AccountStore.h"
+#include "platform/Log.h"
+#include "platform/SocialRequest.h"
+#include "platform/SocialSettings.h"
+#include "platform/UserDefaults.h"
+#include "windows/RZLumettaPrefsDelegate.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+const QString manageNotifications = QStringLiteral("manage_notifications");
+
+// An informational alert with its single default button, over the preferences window.
+class InformationalAlert : public QMessageBox {
+public:
+    explicit InformationalAlert(QWidget* window)
+        : QMessageBox(QMessageBox::Information, QStringLiteral("Lumetta"), QString(), QMessageBox::Ok, window) {
+        setDefaultButton(QMessageBox::Ok);
+    }
+};
+
+} // namespace
+
+// With an account the polls start before the alert opens, and so before the option is stored:
+// those first polls still find it as it was.
+void RZLumettaPrefsViewController::twitternotification(QObject*) {
+    if (m_twitterButton->isChecked()) {
+        logLine(QStringLiteral("Turn Twitter mention on"));
+        const QList<Account> accounts = AccountStore().accounts(AccountType::Twitter);
+        InformationalAlert alert(m_window.get());
+        if (accounts.isEmpty() || accounts.last().username.isEmpty()) {
+            alert.setText(QStringLiteral("Add a Twitter Account to the System Prefrences"));
+            m_twitterButton->setChecked(false);
+        } else {
+            alert.setText(QStringLiteral("Logged into Twitter for %1").arg(accounts.last().username));
+            if (m_delegate)
+                m_delegate->startTimers();
+        }
+        alert.exec();
+    }
+    storeOption(m_twitterButton->isChecked(), LumettaTwitter);
+}
+
+// The alert opens before the answer to the access request is known; the answer fills it in while
+// it is shown, and the box as it is when the user dismisses the alert is what is stored.
+void RZLumettaPrefsViewController::facebooknotification(QObject*) {
+    if (m_facebookButton->isChecked()) {
+        logLine(QStringLiteral("Turn Facebook mention on"));
+        InformationalAlert alert(m_window.get());
+        const AccessOptions options{SocialSettings::read().facebookAppId, {manageNotifications}};
+        const QPointer<RZLumettaPrefsViewController> self(this);
+        const QPointer<QMessageBox> shown(&alert);
+        AccountStore().requestAccess(AccountType::Facebook, options, [self, shown](bool granted, const QString& error) {
+            if (self)
+                self->facebookAccessAnswered(granted, error, shown.data());
+        });
+        alert.exec();
+    }
+    storeOption(m_facebookButton->isChecked(), LumettaFacebook);
+    if (m_delegate) {
+        m_delegate->timerfacebook();
+        m_delegate->timerFireMethod();
+        m_delegate->startTimers();
+    }
+}
+
+// `alert` is null once the user has dismissed it. Access granted without an account to use is
+// no login either.
+void RZLumettaPrefsViewController::facebookAccessAnswered(bool granted, const QString& error, QMessageBox* alert) {
+    const QList<Account> accounts = granted ? AccountStore().accounts(AccountType::Facebook) : QList<Account>();
+    if (accounts.isEmpty()) {
+        logLine(QStringLiteral("Error %1").arg(error.isNull() ? QStringLiteral("(null)") : error));
+        if (alert)
+            alert->setText(QStringLiteral("Add a Facebook Account to the System Prefrences"));
+        m_facebookButton->setChecked(false);
+        logLine(QStringLiteral("Failed to Log In"));
+        return;
+    }
+    const Account& account = accounts.last();
+    if (alert)
+        alert->setText(QStringLiteral("Logged into Facebook for %1").arg(account.username));
+    const QUrl url = SocialSettings::read().graphURLWithPath(QStringLiteral("/me/notifications"));
+    auto request = SocialRequest::requestForServiceType(AccountType::Facebook, "GET", url);
+    request->setAccount(account);
+    request->performRequestWithHandler(
+        [](const QByteArray&, const SocialResponse&, const QString&) { refreshFacebook(); });
+    m_facebookButton->setChecked(true);
+}
+
+void RZLumettaPrefsViewController::refreshFacebook() {
+    const AccountStore store;
+    const QList<Account> accounts = store.accounts(AccountType::Facebook);
+    if (!accounts.isEmpty())
+        store.renewCredentials(accounts.first(), [](RenewResult, const QString&) {});
+}

@@ -1,0 +1,78 @@
+// The option boxes that apply at once without asking anyone: tray icons, sleep, the cloud mirror.
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include "model/RZLumettaGroup.h"
+#include "model/RZLumettaGroupStore.h"
+#include "model/RZLumettaPreset.h"
+#include "model/RZLumettaPresetStore.h"
+#include "model/SettingsKeys.h"
+#include "platform/CloudMirror.h"
+#include "platform/Log.h"
+#include "platform/StatusItem.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "windows/CloudCopies.h"
+
+#include <QCheckBox>
+
+// Every option is stored as a Boolean and written to disk at once.
+void RZLumettaPrefsViewController::storeOption(bool on, const QString& key) {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(on, key);
+    defaults.synchronize();
+}
+
+// The boxes show what is stored.
+void RZLumettaPrefsViewController::setUpOptionControls() {
+    const auto& defaults = UserDefaults::standardUserDefaults();
+    m_useBlackAndWhiteMenuBarIconsCheckbox->setChecked(defaults.boolForKey(LumettaUseBlackAndWhiteMenuBarIcons));
+    m_sleepMode->setChecked(defaults.boolForKey(LumettaSleepMode));
+    m_twitterButton->setChecked(defaults.boolForKey(LumettaTwitter));
+    m_facebookButton->setChecked(defaults.boolForKey(LumettaFacebook));
+    m_iCloudButton->setChecked(defaults.boolForKey(LumettaiCloud));
+}
+
+void RZLumettaPrefsViewController::useBlackAndWhiteMenuBarIconsClicked(QObject*) {
+    const bool on = m_useBlackAndWhiteMenuBarIconsCheckbox->isChecked();
+    if (m_statusItem) {
+        m_statusItem->setImage(on ? QStringLiteral("lamps_symbol") : QStringLiteral("bulb"));
+        m_statusItem->setAlternateImage(on ? QStringLiteral("lamps_symbol-white") : QStringLiteral("bulb"));
+    }
+    storeOption(on, LumettaUseBlackAndWhiteMenuBarIcons);
+}
+
+// While the option is on the machine waits at sleep until the lamps have been told to switch off.
+void RZLumettaPrefsViewController::switchSleepMode(QObject*) {
+    const bool on = m_sleepMode->isChecked();
+    logLine((on ? QStringLiteral("Turn Sleep Mode On %1") : QStringLiteral("Turn Sleep Mode Off %1")).arg(on ? 1 : 0));
+    storeOption(on, LumettaSleepMode);
+    if (on)
+        Workspace::shared().holdSleepDelay();
+    else
+        Workspace::shared().releaseSleepDelay();
+}
+
+// Switching off stops nothing: the mirror has no stop, and the copies stay as they were.
+void RZLumettaPrefsViewController::icloudswitch(QObject*) {
+    const bool on = m_iCloudButton->isChecked();
+    if (on) {
+        logLine(QStringLiteral("Turn iCloud On"));
+        CloudMirror::start();
+        CloudCopies::storeArchiveFile(presetArchivePath(), RZLumettaPreset::decodableClasses(),
+                                      CloudCopies::presetsKey);
+        CloudCopies::storeArchiveFile(groupArchivePath(), RZLumettaGroup::decodableClasses(), CloudCopies::groupsKey);
+        CloudMirror::start();
+    } else {
+        logLine(QStringLiteral("Turn iCloud Off"));
+    }
+    storeOption(on, LumettaiCloud);
+    m_iCloudButton->setChecked(UserDefaults::standardUserDefaults().boolForKey(LumettaiCloud));
+}
+
+QString RZLumettaPrefsViewController::presetArchivePath() {
+    return RZLumettaPresetStore::sharedStore()->presetArchivePath();
+}
+
+QString RZLumettaPrefsViewController::groupArchivePath() {
+    return RZLumettaGroupStore::sharedStore()->groupArchivePath();
+}

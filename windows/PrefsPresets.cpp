@@ -1,0 +1,86 @@
+// The presets table: the shared preset store, renamed in place, added to from the bridge as it is
+// now, removed from. While the cloud option is on every change also replaces the list's copy.
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include "bridge/RZHue.h"
+#include "model/RZLumettaPresetStore.h"
+#include "model/SettingsKeys.h"
+#include "model/StoredBridge.h"
+#include "platform/UserDefaults.h"
+#include "windows/CloudCopies.h"
+#include "windows/PresetsTableModel.h"
+
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+void storeCloudCopyWhenOn() {
+    if (UserDefaults::standardUserDefaults().boolForKey(LumettaiCloud))
+        CloudCopies::storePresetList();
+}
+
+} // namespace
+
+void RZLumettaPrefsViewController::setUpPresetsTable() {
+    m_presetsModel =
+        new PresetsTableModel([this](int row, const QString& name) { setObjectValue(name, row); }, m_presetsTableView);
+    m_presetsTableView->setModel(m_presetsModel);
+}
+
+void RZLumettaPrefsViewController::setObjectValue(const QString& value, int row) {
+    auto store = RZLumettaPresetStore::sharedStore();
+    store->setName(value, row);
+    store->save();
+    storeCloudCopyWhenOn();
+    reloadPresetsTable();
+}
+
+// The row shows at once; the preset reaches its file once the bridge has answered, with whatever
+// the read left in its snapshot (no lamps when the bridge could not be read).
+void RZLumettaPrefsViewController::addPreset(QObject*) {
+    auto store = RZLumettaPresetStore::sharedStore();
+    const auto preset = store->createPreset();
+    reloadPresetsTable();
+    const auto hue = storedBridge();
+    preset->setHue(hue);
+    hue->readWithCompletion([](auto, auto) { RZLumettaPresetStore::sharedStore()->save(); });
+    storeCloudCopyWhenOn();
+}
+
+void RZLumettaPrefsViewController::removePreset(QObject*) {
+    const QModelIndexList selected = m_presetsTableView->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    auto store = RZLumettaPresetStore::sharedStore();
+    store->removePresetAtIndex(selected.first().row());
+    store->save();
+    storeCloudCopyWhenOn();
+    reloadPresetsTable();
+    autosetRemovePresetButtonState();
+}
+
+void RZLumettaPrefsViewController::tableViewSelected(QObject*) {
+    autosetRemovePresetButtonState();
+}
+
+void RZLumettaPrefsViewController::autosetRemovePresetButtonState() {
+    m_removePresetButton->setEnabled(m_presetsTableView->selectionModel()->hasSelection());
+}
+
+// A selected row stays selected while the list still has it, as a table keeps its selection
+// across a reload.
+void RZLumettaPrefsViewController::reloadPresetsTable() {
+    if (!isViewLoaded())
+        return;
+    QItemSelectionModel* selection = m_presetsTableView->selectionModel();
+    QList<int> selectedRows;
+    for (const QModelIndex& index : selection->selectedRows())
+        selectedRows.append(index.row());
+    m_presetsModel->reload();
+    for (int row : selectedRows) {
+        if (row < m_presetsModel->rowCount())
+            selection->select(m_presetsModel->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}

@@ -1,0 +1,56 @@
+// Touchlink: the bridge searches for new lamps close to it, and its answer shows in a popover
+// under the button. No read comes first; the button stays usable while a search runs.
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include "bridge/RZHue.h"
+#include "model/StoredBridge.h"
+#include "windows/ProgressIndicator.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+// A small frameless window of its own that closes when the user clicks elsewhere.
+void RZLumettaPrefsViewController::setUpPopover() {
+    m_popoverController->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+}
+
+void RZLumettaPrefsViewController::triggerTouchlink(QObject*) {
+    const auto hue = storedBridge();
+    m_touchlinkHue = hue;
+    startAnimation(m_touchlinkProgressIndicator);
+    m_touchlinkProgressIndicator->show();
+    const QPointer<RZLumettaPrefsViewController> self(this);
+    hue->triggerTouchlinkWithCompletion([self, hue](bool success, const QString& text) {
+        if (self)
+            self->touchlinkFinished(hue, success, text);
+    });
+}
+
+// An answer to an earlier click still shows; only the newest search's answer ends the wait.
+void RZLumettaPrefsViewController::touchlinkFinished(const std::shared_ptr<RZHue>& hue, bool success,
+                                                     const QString& text) {
+    m_touchlinkStatusLabel->setText(success ? QStringLiteral("Touchlink found bulbs!")
+                                            : QStringLiteral("Touchlink failed to find bulbs"));
+    const bool newest = hue == m_touchlinkHue;
+    if (newest) {
+        stopAnimation(m_touchlinkProgressIndicator);
+        m_touchlinkProgressIndicator->hide();
+    }
+    m_touchlinkMessageLabel->setText(QStringLiteral("Result from Hue: %1").arg(text));
+    showPopover();
+    if (newest)
+        m_touchlinkHue.reset();
+}
+
+// Centred under the button; one that is open already opens again there with the new texts.
+void RZLumettaPrefsViewController::showPopover() {
+    m_popoverController->hide();
+    m_popoverController->adjustSize();
+    const QPoint below = m_triggerTouchlinkButton->mapToGlobal(
+        QPoint(m_triggerTouchlinkButton->width() / 2, m_triggerTouchlinkButton->height()));
+    m_popoverController->move(below.x() - m_popoverController->width() / 2, below.y());
+    m_popoverController->show();
+}
