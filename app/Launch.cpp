@@ -4,6 +4,8 @@
 #include "bridge/RZHue.h"
 #include "model/SettingsKeys.h"
 #include "platform/Application.h"
+#include "platform/DockTile.h"
+#include "platform/Menu.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
 #include "windows/RZLumettaPrefsViewController.h"
@@ -15,6 +17,8 @@ RZLumettaAppDelegate::RZLumettaAppDelegate() = default;
 RZLumettaAppDelegate::~RZLumettaAppDelegate() {
     if (m_pvc)
         m_pvc->setDelegate(nullptr);
+    if (m_statusBarMenu)
+        m_statusBarMenu->setDelegate(nullptr);
 }
 
 void RZLumettaAppDelegate::applicationDidFinishLaunching() {
@@ -42,6 +46,7 @@ void RZLumettaAppDelegate::createStatusItem() {
     // The item belongs to this object and goes with it.
     m_statusItem->setAction([this] { toggleMenu(); });
     m_statusItem->setDoubleAction([this] { toggleMenu(); });
+    m_dockTile = std::make_unique<DockTile>(m_statusItem.get());
 }
 
 // The suite keeps a copy for other programs; an absent value removes the copy.

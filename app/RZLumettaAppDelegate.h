@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "platform/Menu.h"
 #include "windows/RZLumettaPrefsDelegate.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@
 #include <memory>
 
 class ColorWell;
-class Menu;
+class DockTile;
+class GroupRenameViewController;
 class MenuItem;
 class NewsPoller;
 class QCheckBox;
@@ -20,12 +22,18 @@ class QLineEdit;
 class QSlider;
 class QWidget;
 class RZLumettaPrefsViewController;
+class RZWindowController;
+class RenameViewController;
 class StatusItem;
 class Timer;
+class TimerWindowController;
 
 // The tray application: launch, the status item and its menu, sleep and wake, the preferences.
 // The application makes one from its main interface file and keeps it for the whole run.
-class RZLumettaAppDelegate : public QObject, public ApplicationDelegate, public RZLumettaPrefsDelegate {
+class RZLumettaAppDelegate : public QObject,
+                             public ApplicationDelegate,
+                             public MenuDelegate,
+                             public RZLumettaPrefsDelegate {
 public:
     RZLumettaAppDelegate();
     ~RZLumettaAppDelegate() override;
@@ -41,8 +49,8 @@ public:
     void pingTimerDidFire();
     void toggleMenu();
     void statusItemClick();
-    void menuWillOpen(Menu* menu);
-    void menuDidClose(Menu* menu);
+    void menuWillOpen(Menu* menu) override;
+    void menuDidClose(Menu* menu) override;
 
     // Colour entry (ColourEntryActions.cpp). Each takes its target from the sender: the tool tip
     // ("All", a group name or a lamp index text) and, for colour wells, the tag.
@@ -79,13 +87,21 @@ public:
     void loop();
     void random();
 
-    // Windows opened from the menu (WindowActions.cpp).
+    // Windows opened from the menu (WindowActions.cpp). Each opening makes a new controller and
+    // keeps only the newest of its kind. rename and alarmset read the lamp label from the sender's
+    // represented object; renameGroup the group's name from its tool tip and the group from its
+    // represented object (a std::shared_ptr<RZLumettaGroup>); alarmsetgroup the group's name from
+    // its tool tip.
     void turnblue();
     void rename(MenuItem* sender);
     void renameGroup(MenuItem* sender);
     void alarmsetall(MenuItem* sender);
     void alarmset(MenuItem* sender);
     void alarmsetgroup(MenuItem* sender);
+    std::shared_ptr<RZWindowController> dpController() const { return m_dpController; }
+    std::shared_ptr<TimerWindowController> timerController() const { return m_timerController; }
+    std::shared_ptr<RenameViewController> renameViewController() const { return m_renameViewController; }
+    std::shared_ptr<GroupRenameViewController> grouprenameViewController() const { return m_grouprenameViewController; }
 
     // News polls and flashing (NewsFlash.cpp).
     void startTimers() override;
@@ -117,6 +133,10 @@ private:
     void copyBridgeSettingsIntoSuite();
     void showPreferencesOnFirstRun();
     void endModesQuietly();
+    // The status menu (StatusMenu.cpp).
+    void replaceStatusBarMenu(std::shared_ptr<Menu> menu);
+    void lampReadGaveNoLampList();
+    void lampCounted(int reachableLamps);
     // News polls (NewsFlash.cpp): made on first use, a child of this object.
     NewsPoller& newsPoller();
 
@@ -128,16 +148,21 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     std::shared_ptr<Menu> m_statusBarMenu;
     std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
+    std::unique_ptr<DockTile> m_dockTile;
 
     // Working state of the lamp entries of the menu and of the random colour and preset loop modes.
     std::shared_ptr<Timer> m_timer;
-    MenuItem* m_itemImage = nullptr;
-    MenuItem* m_itemImageBroken = nullptr;
     bool m_randomizing = false;
     std::int32_t m_NumberofActiveLights = 0;
     std::shared_ptr<Timer> m_looptimer;
     bool m_loopmode = false;
     std::int64_t m_counter = 0;
+
+    // The newest window of each kind opened from the menu.
+    std::shared_ptr<RZWindowController> m_dpController;
+    std::shared_ptr<TimerWindowController> m_timerController;
+    std::shared_ptr<RenameViewController> m_renameViewController;
+    std::shared_ptr<GroupRenameViewController> m_grouprenameViewController;
 
     // The news polls and their timers.
     NewsPoller* m_newsPoller = nullptr;

@@ -26,6 +26,31 @@ Color Color::calibratedRGB(double red, double green, double blue, double alpha) 
     return Color(Space::CalibratedRGB, red, green, blue, alpha);
 }
 
+Color Color::calibratedHSB(double hue, double saturation, double brightness, double alpha) {
+    const double h = unitInterval(hue) * 6;
+    const double s = unitInterval(saturation);
+    const double v = unitInterval(brightness);
+    const int sector = int(h) % 6;
+    const double fraction = h - std::floor(h);
+    const double p = v * (1 - s);
+    const double q = v * (1 - s * fraction);
+    const double t = v * (1 - s * (1 - fraction));
+    switch (sector) {
+    case 0:
+        return calibratedRGB(v, t, p, alpha);
+    case 1:
+        return calibratedRGB(q, v, p, alpha);
+    case 2:
+        return calibratedRGB(p, v, t, alpha);
+    case 3:
+        return calibratedRGB(p, q, v, alpha);
+    case 4:
+        return calibratedRGB(t, p, v, alpha);
+    default:
+        return calibratedRGB(v, p, q, alpha);
+    }
+}
+
 Color Color::fromQColor(const QColor& color) {
     if (!color.isValid())
         return {};

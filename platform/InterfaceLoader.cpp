@@ -1,8 +1,27 @@
 #include "platform/InterfaceLoader.h"
 
+#include "platform/ColorWell.h"
+
 #include <QFile>
 #include <QUiLoader>
 #include <QtDebug>
+
+namespace {
+
+// Qt's loader knows its own widgets only; our controls that interface files hold are made here.
+class LayerLoader : public QUiLoader {
+public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+        if (className == QLatin1String("ColorWell")) {
+            auto* well = new ColorWell(QRect(), parent);
+            well->setObjectName(name);
+            return well;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+};
+
+} // namespace
 
 InterfaceLoader::InterfaceLoader(QString name) : m_name(std::move(name)) {}
 
@@ -12,7 +31,7 @@ QWidget* InterfaceLoader::load(QWidget* parent) {
         fail(QStringLiteral("%1: no such interface file").arg(fileName()));
         return nullptr;
     }
-    QUiLoader loader;
+    LayerLoader loader;
     m_root = loader.load(&file, parent);
     if (!m_root) {
         fail(QStringLiteral("%1: cannot be loaded: %2").arg(fileName(), loader.errorString()));

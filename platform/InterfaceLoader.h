@@ -8,6 +8,8 @@
 // Windows other than the root are QDialog children of the root (a QDialog with a
 // parent is a window of its own) or widgets with the dynamic Boolean property
 // "separateWindow" set, which the loader turns into windows.
+// Besides Qt's widgets, a file may hold a ColorWell (a custom widget extending
+// QAbstractButton).
 // Failures never throw: they are logged and kept in errors(), each naming the
 // file and, for outlets, the object and the class asked for.
 class InterfaceLoader {

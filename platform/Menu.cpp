@@ -42,6 +42,7 @@ MenuItem* Menu::addSeparatorItem() {
 }
 
 MenuItem* Menu::insertItem(MenuItem* item, int index) {
+    populate();
     if (item->m_menu)
         item->m_menu->removeItem(item);
     index = std::clamp(index, 0, numberOfItems());
@@ -54,6 +55,7 @@ MenuItem* Menu::insertItem(MenuItem* item, int index) {
 }
 
 void Menu::removeItem(MenuItem* item) {
+    populate();
     if (!m_items.removeOne(item))
         return;
     m_menu->removeAction(item->qAction());
@@ -64,8 +66,14 @@ void Menu::removeItem(MenuItem* item) {
 }
 
 void Menu::removeAllItems() {
+    m_populate = {};
     while (!m_items.isEmpty())
         removeItem(m_items.last());
+}
+
+QList<MenuItem*> Menu::items() const {
+    populate();
+    return m_items;
 }
 
 MenuItem* Menu::itemAtIndex(int index) const {
@@ -73,7 +81,7 @@ MenuItem* Menu::itemAtIndex(int index) const {
 }
 
 MenuItem* Menu::itemWithTitle(const QString& title) const {
-    for (MenuItem* item : m_items) {
+    for (MenuItem* item : items()) {
         if (item->title() == title)
             return item;
     }
@@ -89,6 +97,7 @@ void Menu::close() {
 }
 
 void Menu::opened() {
+    populate();
     if (!m_tracking) {
         m_tracking = true;
         MenuTracking::begin();
@@ -104,4 +113,11 @@ void Menu::closed() {
     }
     if (m_delegate)
         m_delegate->menuDidClose(this);
+}
+
+void Menu::populate() const {
+    if (!m_populate)
+        return;
+    const auto fill = std::exchange(m_populate, {});
+    fill(*const_cast<Menu*>(this));
 }

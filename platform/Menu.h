@@ -44,10 +44,14 @@ public:
     void removeItem(MenuItem* item);
     void removeAllItems();
 
-    QList<MenuItem*> items() const { return m_items; }
-    int numberOfItems() const { return int(m_items.size()); }
+    // Entries made when the menu is first looked into or opened, whichever comes first: a menu
+    // with many seldom opened submenus is then quick to build. Entries added meanwhile come after.
+    void setPopulator(std::function<void(Menu& menu)> populate) { m_populate = std::move(populate); }
+
+    QList<MenuItem*> items() const;
+    int numberOfItems() const { return int(items().size()); }
     MenuItem* itemAtIndex(int index) const;
-    int indexOfItem(const MenuItem* item) const { return int(m_items.indexOf(item)); }
+    int indexOfItem(const MenuItem* item) const { return int(items().indexOf(item)); }
     // The first entry of that title, or null.
     MenuItem* itemWithTitle(const QString& title) const;
 
@@ -70,10 +74,14 @@ private:
     explicit Menu(const QString& title);
     void opened();
     void closed();
+    // Runs the populator once; what it makes is the menu's content from the start, so even a
+    // look at a const menu may make it.
+    void populate() const;
 
     QString m_title;
     std::unique_ptr<QMenu> m_menu;
     QList<MenuItem*> m_items;
+    mutable std::function<void(Menu& menu)> m_populate;
     MenuDelegate* m_delegate = nullptr;
     MenuItem* m_supermenuItem = nullptr;
     bool m_tracking = false;

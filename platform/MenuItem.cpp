@@ -106,7 +106,8 @@ void MenuItem::setView(QWidget* view) {
     if (view == m_view)
         return;
     m_view = view;
-    if (view)
+    // A view whose entry has no tool tip keeps its own: the slider that names its lamp by it.
+    if (view && !m_toolTip.isEmpty())
         view->setToolTip(m_toolTip);
     updateShownWidget();
     updateEnabled();

@@ -42,6 +42,7 @@ public:
     qint64 tag() const { return m_tag; }
     void setTag(qint64 tag) { m_tag = tag; }
 
+    // An entry's tool tip is also its view's; a view keeps its own while the entry has none.
     QString toolTip() const { return m_toolTip; }
     void setToolTip(const QString& toolTip);
 

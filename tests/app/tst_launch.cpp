@@ -5,7 +5,6 @@
 #include "model/SettingsKeys.h"
 #include "platform/BinaryPlist.h"
 #include "platform/Menu.h"
-#include "platform/MenuItem.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "support/IsolatedSettings.h"
@@ -38,7 +37,6 @@ private slots:
     void firstRunDiscoversOnceTwoSecondsLater();
     void preferencesGoWithTheDelegateMidDiscovery();
     void preferencesShowTheControllerMadeAtLaunch();
-    void menuOffersPreferencesAndQuit();
     void unreadableSettingsFileKeptAside_data();
     void unreadableSettingsFileKeptAside();
     void settingsFromElsewhereAreKept();
@@ -160,17 +158,6 @@ void TestLaunch::preferencesShowTheControllerMadeAtLaunch() {
     QCOMPARE(m_delegate->pvc(), pvc);
     QCOMPARE(pvc->view()->window(), window);
     QVERIFY(window->isVisible());
-}
-
-void TestLaunch::menuOffersPreferencesAndQuit() {
-    m_delegate->applicationDidFinishLaunching();
-    const auto menu = m_delegate->statusBarMenu();
-    QVERIFY(menu);
-    QCOMPARE(menu->title(), QStringLiteral("Lumetta"));
-    QStringList titles;
-    for (MenuItem* item : menu->items())
-        titles << item->title();
-    QCOMPARE(titles, (QStringList{"Preferences...", "Quit"}));
 }
 
 void TestLaunch::unreadableSettingsFileKeptAside_data() {

@@ -9,6 +9,7 @@ class ColorTest : public QObject {
 private slots:
     void hueSaturationBrightness_data();
     void hueSaturationBrightness();
+    void hueOfOneIsRed();
     void componentsAreClampedWhenMade_data();
     void componentsAreClampedWhenMade();
     void deviceCMYK_data();
@@ -45,6 +46,19 @@ void ColorTest::hueSaturationBrightness() {
     QVERIFY2(std::abs(color.hue() - hue) < 1e-12, qPrintable(QString::number(color.hue(), 'g', 17)));
     QVERIFY2(std::abs(color.saturation() - saturation) < 1e-12, qPrintable(QString::number(color.saturation())));
     QCOMPARE(color.brightness(), brightness);
+
+    // And back: the same components from hue, saturation and brightness.
+    const Color made = Color::calibratedHSB(hue, saturation, brightness);
+    QCOMPARE(made.space(), Color::Space::CalibratedRGB);
+    QVERIFY2(std::abs(made.red() - red) < 1e-12, qPrintable(QString::number(made.red(), 'g', 17)));
+    QVERIFY2(std::abs(made.green() - green) < 1e-12, qPrintable(QString::number(made.green(), 'g', 17)));
+    QVERIFY2(std::abs(made.blue() - blue) < 1e-12, qPrintable(QString::number(made.blue(), 'g', 17)));
+}
+
+void ColorTest::hueOfOneIsRed() {
+    QCOMPARE(Color::calibratedHSB(1.0, 1.0, 1.0), Color::calibratedRGB(1, 0, 0));
+    QCOMPARE(Color::calibratedHSB(2.0, 1.5, 3.0), Color::calibratedRGB(1, 0, 0));
+    QCOMPARE(Color::calibratedHSB(-1.0, 1.0, 1.0), Color::calibratedRGB(1, 0, 0));
 }
 
 void ColorTest::componentsAreClampedWhenMade_data() {

@@ -1,5 +1,7 @@
 #include "platform/InterfaceLoader.h"
 
+#include "platform/ColorWell.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,6 +30,11 @@ void InterfaceLoaderTest::outletsAndWindowsByName() {
     QVERIFY(sheet && sheet->isWindow());
     QCOMPARE(sheet->parentWidget(), root.get());
     QVERIFY(loader.outlet<QPushButton>("saveButton"));
+    // Our own controls come from interface files too, with the properties the file gives them.
+    auto* well = loader.outlet<ColorWell>("well");
+    QVERIFY(well);
+    QCOMPARE(well->parentWidget(), sheet);
+    QCOMPARE(well->toolTip(), "Lamp colour");
 
     // Marked as a window of its own: a separate window that the root still owns.
     auto* logWindow = loader.outlet<QWidget>("logWindow");

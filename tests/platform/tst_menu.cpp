@@ -56,6 +56,8 @@ private slots:
     void submenuOutlivesItsMenuWhileHeld();
     void viewIsShownAlsoWhenSetAfterAdding();
     void entriesAppendedWhileOpenAreShown();
+    void populatorFillsOnFirstNeed_data();
+    void populatorFillsOnFirstNeed();
     void delegateAndTrackingFollowOpenAndClose();
     void droppingMenuFromItsOwnCloseIsSafe();
     void destroyingOpenMenuEndsTracking();
@@ -153,6 +155,14 @@ void MenuTest::entryCarriesItsData() {
     item.setView(slider);
     item.setToolTip("3");
     QCOMPARE(slider->toolTip(), "3");
+
+    // An entry without tool tip leaves its view's own.
+    MenuItem bare("All");
+    auto* own = new QSlider;
+    own->setToolTip("All");
+    bare.setView(own);
+    QCOMPARE(own->toolTip(), "All");
+    QCOMPARE(bare.toolTip(), QString());
 }
 
 void MenuTest::namedImage() {
@@ -271,6 +281,44 @@ void MenuTest::entriesAppendedWhileOpenAreShown() {
     QVERIFY(menu->qMenu()->sizeHint().height() > heightBefore);
     QTRY_VERIFY(lamp->view()->isVisible());
     menu->close();
+}
+
+// A menu filled on first need shows the same entries as one filled at once, whichever comes first.
+void MenuTest::populatorFillsOnFirstNeed_data() {
+    QTest::addColumn<QString>("need");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("looked into") << "look" << QStringList{"R:", "Apply"};
+    QTest::newRow("opened") << "open" << QStringList{"R:", "Apply"};
+    QTest::newRow("appended to") << "append" << QStringList{"R:", "Apply", "Later"};
+    QTest::newRow("emptied") << "empty" << QStringList{};
+}
+
+void MenuTest::populatorFillsOnFirstNeed() {
+    QFETCH(QString, need);
+    QFETCH(QStringList, titles);
+    auto menu = Menu::create();
+    int fills = 0;
+    menu->setPopulator([&fills](Menu& filled) {
+        ++fills;
+        filled.addItem("R:");
+        filled.addItem("Apply", [](MenuItem*) {});
+    });
+    QCOMPARE(fills, 0);
+    if (need == "open") {
+        menu->popUp(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+        QCOMPARE(menu->qMenu()->actions().size(), 2);
+        menu->close();
+    } else if (need == "append") {
+        menu->addItem("Later");
+    } else if (need == "empty") {
+        menu->removeAllItems();
+    }
+    QStringList shown;
+    for (const MenuItem* item : menu->items())
+        shown << item->title();
+    QCOMPARE(shown, titles);
+    QCOMPARE(fills, need == "empty" ? 0 : 1);
 }
 
 void MenuTest::delegateAndTrackingFollowOpenAndClose() {

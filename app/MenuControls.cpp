@@ -1,0 +1,39 @@
+#include "app/MenuControls.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int brightnessMaximum = 255;
+constexpr int tickMarks = 34;
+
+} // namespace
+
+QPushButton* MenuControls::pushButton(const QString& title, QSize size) {
+    auto* button = new QPushButton(title);
+    button->setFixedSize(size);
+    return button;
+}
+
+QSlider* MenuControls::brightnessSlider(QSize size, double value) {
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, brightnessMaximum);
+    slider->setValue(value > 0 ? int(std::lround(std::min(value, double(brightnessMaximum)))) : 0);
+    slider->setTickPosition(QSlider::TicksBelow);
+    // Marks come at whole steps here; this step is the nearest to 34 marks from end to end.
+    slider->setTickInterval(int(std::lround(double(brightnessMaximum) / (tickMarks - 1))));
+    slider->setTracking(true);
+    slider->setFixedSize(size);
+    return slider;
+}
+
+QLineEdit* MenuControls::textField(QSize size) {
+    auto* field = new QLineEdit;
+    field->setFixedSize(size);
+    return field;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+// The controls the status menu puts into its entries, each at the size it is given.
+namespace MenuControls {
+
+QPushButton* pushButton(const QString& title, QSize size);
+// 0 to 255 with 34 tick marks, sending its action while it is dragged.
+QSlider* brightnessSlider(QSize size, double value);
+QLineEdit* textField(QSize size);
+
+} // namespace MenuControls

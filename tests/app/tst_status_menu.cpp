@@ -1,0 +1,452 @@
+// The status menu's fixed entries, the group submenus with their check boxes, and the rebuilds:
+// the real menu tree after a launch against a simulated bridge, entry by entry.
+#include "app/RZLumettaAppDelegate.h"
+#include "app/StatusMenuBuilder.h"
+#include "model/RZLumettaGroup.h"
+#include "model/RZLumettaPreset.h"
+#include "model/RZLumettaPresetStore.h"
+#include "model/SettingsKeys.h"
+#include "platform/Application.h"
+#include "platform/CloudMirror.h"
+#include "platform/ControlTag.h"
+#include "platform/Menu.h"
+#include "platform/MenuItem.h"
+#include "platform/StatusItem.h"
+#include "platform/UserDefaults.h"
+#include "support/MenuDescription.h"
+#include "support/StoredBridgeFixture.h"
+#include "windows/RZLumettaPrefsViewController.h"
+
+#include <QCheckBox>
+#include <QtTest>
+
+namespace {
+
+// The fixed entries of every menu, after the presets and groups.
+const QStringList fixedEntries{
+    "---",
+    "\"«Change Colors»\" action",
+    "\"«Random Mode»\" submenu",
+    "\"«Presets Loop Mode»\" submenu",
+    "\"«All»\" submenu",
+    "---",
+    "\"«Create Preset»\" action key=C",
+    "\"«Create Group»\" action key=G",
+    "\"«Preferences...»\" action key=P",
+    "\"«Quit»\" action key=Q",
+};
+
+// The hexadecimal and RGB entry submenus of a target; `tip` names it.
+QStringList hexEntries(const QString& rep, const QString& tip) {
+    return {
+        QStringLiteral("\"«        Hex Color Value      »\" action rep=\"%1\"").arg(rep),
+        "\"«Hex Color Value»\" action view=[holder 190x30 {field 170x22 at 20,8 tip=\"\"}]",
+        QStringLiteral("\"«Hex Color Value»\" view=[holder 190x35 {button \"Apply\" 80x25 at 60,10 tip=\"%1\" tag=0}]")
+            .arg(tip),
+    };
+}
+
+QStringList rgbEntries(const QString& tip) {
+    QStringList entries;
+    for (const char* channel : {"R", "G", "B"}) {
+        const int field = QByteArray("RGB").indexOf(channel) + 1;
+        entries << QStringLiteral("\"«  %1:»\" action").arg(QLatin1String(channel))
+                << QStringLiteral(
+                       "\"«RGB Color Value»\" action view=[holder 210x40 {field 170x22 at 20,13 tip=\"%1\"}]")
+                       .arg(field);
+    }
+    entries << QStringLiteral("\"«RGB Color Value»\" view=[holder 210x40 {button \"Apply\" 80x25 at 60,15 tip=\"%1\" "
+                              "tag=0}]")
+                   .arg(tip);
+    return entries;
+}
+
+MenuItem* entryTitled(const Menu* menu, const QString& title) {
+    return menu ? menu->itemWithTitle(title) : nullptr;
+}
+
+} // namespace
+
+class TestStatusMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // First: once active, an application on the offscreen platform never becomes inactive again.
+    void toggleMenuRebuildsOnlyWhileActive();
+    void emptyStoresGiveFixedEntries();
+    void allSubmenu();
+    void colourEntrySubmenus();
+    void modeSubmenusMarkRunningMode_data();
+    void modeSubmenusMarkRunningMode();
+    void presetEntries();
+    void groupSubmenu();
+    void groupReadChecksMembers_data();
+    void groupReadChecksMembers();
+    void groupsOfOneNameEachGetTheirOwnRead();
+    void groupReadWithoutLampsAppendsNothing_data();
+    void groupReadWithoutLampsAppendsNothing();
+    void groupReadFillsTheSubmenuOfItsRebuild();
+    void colourEntryLabelsToggleTheMenu_data();
+    void colourEntryLabelsToggleTheMenu();
+    void closingTheMenuRebuildsIt();
+    void becomingActivePopsUpTheCurrentMenu();
+    void statusItemClickRebuildsWithoutPopUp();
+    void cloudMirrorStartsAtEveryRebuildWhileOn();
+    void preferencesEntryShowsThePreferences();
+
+private:
+    Menu* menu() const { return m_delegate->statusBarMenu().get(); }
+    void launch();
+    // Waits until every read of the rebuilds has answered.
+    static void waitForReads() { QVERIFY(BridgeFixture::waitUntilIdle()); }
+
+    std::unique_ptr<StoredBridgeFixture> m_fixture;
+    std::unique_ptr<LocalisationMarker> m_marker;
+    std::unique_ptr<RZLumettaAppDelegate> m_delegate;
+};
+
+void TestStatusMenu::init() {
+    m_fixture = std::make_unique<StoredBridgeFixture>(3);
+    m_marker = std::make_unique<LocalisationMarker>();
+    m_delegate = std::make_unique<RZLumettaAppDelegate>();
+    CloudMirror::resetForTests();
+}
+
+void TestStatusMenu::cleanup() {
+    m_delegate.reset();
+    m_marker.reset();
+    m_fixture.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestStatusMenu::launch() {
+    m_delegate->applicationDidFinishLaunching();
+    QVERIFY(menu());
+}
+
+void TestStatusMenu::emptyStoresGiveFixedEntries() {
+    launch();
+    QCOMPARE(menu()->title(), "Lumetta");
+    QCOMPARE(m_delegate->statusItem()->menu(), menu());
+    QCOMPARE(menu()->delegate(), m_delegate.get());
+    // Before the lamp read answers the menu ends with "Quit".
+    QCOMPARE(describeEntries(*menu()), QStringList{"\"«No presets, create one!»\""} + fixedEntries);
+    QVERIFY(!menu()->itemAtIndex(0)->isEnabled());
+
+    waitForReads();
+    QCOMPARE(describeEntries(*menu(), 0, 11), QStringList{"\"«No presets, create one!»\""} + fixedEntries);
+    QVERIFY(menu()->numberOfItems() > 11);
+    QCOMPARE(m_fixture->reads(), 1);
+}
+
+void TestStatusMenu::allSubmenu() {
+    launch();
+    Menu* all = entryTitled(menu(), "«All»")->submenu();
+    QVERIFY(all);
+    QCOMPARE(all->delegate(), nullptr);
+    const QStringList expected{
+        "\"«On»\" action key=O",
+        "\"«Off»\" action key=F",
+        "\"«Set Alarm»\" action key=A",
+        "\"«Flash Lights»\" action key=J",
+        "\"Set with Hex Color\" tip=\"All\" rep=\"All\" submenu",
+        "\"Set with RGB Color\" tip=\"All\" rep=\"All\" submenu",
+        "---",
+        "\"\" image=bar2",
+        "\"All\" action view=[slider 200x60 0-255 value=125 tip=\"All\"]",
+        "---",
+        "\"  Color   \"",
+        "\"    \"",
+        "\"All\" view=[DotView 180x140 at 0,0 \"\"|\"All\"|\"\"]",
+        "---",
+        "\"  Color Temperature   \"",
+        "\"All\" view=[holder 200x60 {DotView2 180x30 at 10,15 \"\"|\"All\"|\"\"}]",
+        "\"\" view=[holder 200x40 {button \"Use Color Well\" 180x25 at 10,7 tip=\"All\" tag=1}]",
+    };
+    QCOMPARE(describeEntries(*all), expected);
+}
+
+void TestStatusMenu::colourEntrySubmenus() {
+    launch();
+    Menu* all = entryTitled(menu(), "«All»")->submenu();
+    QCOMPARE(describeEntries(*entryTitled(all, "Set with Hex Color")->submenu()), hexEntries("All", "All"));
+    QCOMPARE(describeEntries(*entryTitled(all, "Set with RGB Color")->submenu()), rgbEntries("All"));
+}
+
+void TestStatusMenu::modeSubmenusMarkRunningMode_data() {
+    QTest::addColumn<bool>("randomizing");
+    QTest::addColumn<bool>("loopmode");
+    QTest::newRow("both stopped") << false << false;
+    QTest::newRow("random running") << true << false;
+    QTest::newRow("loop running") << false << true;
+    QTest::newRow("both running") << true << true;
+}
+
+void TestStatusMenu::modeSubmenusMarkRunningMode() {
+    QFETCH(bool, randomizing);
+    QFETCH(bool, loopmode);
+    const auto built = StatusMenuBuilder(m_delegate.get(), {[] {}, [](int) {}}).build(randomizing, loopmode);
+    const auto marks = [](bool running) {
+        return running ? QStringList{"\"«✓On»\" action", "\"«Off»\" action"}
+                       : QStringList{"\"«On»\" action", "\"«✓Off»\" action"};
+    };
+    QCOMPARE(describeEntries(*entryTitled(built.get(), "«Random Mode»")->submenu()), marks(randomizing));
+    QCOMPARE(describeEntries(*entryTitled(built.get(), "«Presets Loop Mode»")->submenu()), marks(loopmode));
+    waitForReads();
+}
+
+void TestStatusMenu::presetEntries() {
+    auto store = RZLumettaPresetStore::sharedStore();
+    for (const char* name : {"Evening", "Evening", "Morning & Night"}) {
+        auto preset = store->createPreset();
+        preset->setName(QString::fromUtf8(name));
+    }
+    launch();
+    QCOMPARE(describeEntries(*menu()),
+             (QStringList{"\"Evening\" action rep=preset:Evening", "\"Evening\" action rep=preset:Evening",
+                          "\"Morning & Night\" action rep=preset:Morning & Night"} +
+              fixedEntries));
+    // Each entry carries its own preset.
+    QCOMPARE(menu()->itemAtIndex(1)->representedObject().value<std::shared_ptr<RZLumettaPreset>>(),
+             store->allPresets().at(1));
+    QVERIFY(menu()->itemAtIndex(2)->qAction()->text().contains("&&"));
+    waitForReads();
+}
+
+void TestStatusMenu::groupSubmenu() {
+    const auto group = m_fixture->addGroup("Living", {"1"});
+    launch();
+    // The group comes right after the presets, with nothing between.
+    QCOMPARE(describeEntries(*menu(), 0, 3),
+             (QStringList{"\"«No presets, create one!»\"", "\"Living\" rep=group:Living submenu", "---"}));
+    MenuItem* entry = menu()->itemAtIndex(1);
+    QCOMPARE(entry->representedObject().value<std::shared_ptr<RZLumettaGroup>>(), group);
+    Menu* submenu = entry->submenu();
+    QCOMPARE(submenu->title(), QString());
+    QCOMPARE(submenu->delegate(), nullptr);
+    const QStringList expected{
+        "\"«Off»\" action tip=\"Living\" rep=group:Living",
+        "\"«On»\" action tip=\"Living\" rep=group:Living",
+        "\"«Set Alarm»\" action tip=\"Living\" rep=group:Living",
+        "\"«Rename Group»\" action tip=\"Living\" rep=group:Living",
+        "\"Set with Hex Color\" tip=\"Living\" rep=\"Living\" submenu",
+        "\"Set with RGB Color\" tip=\"Living\" rep=\"Living\" submenu",
+        "\"«Delete Group»\" action rep=group:Living",
+        "---",
+        "\"\" image=bar2",
+        "\"Living\" action rep=group:Living view=[slider 200x60 0-255 value=125 tip=\"Living\"]",
+        "---",
+        "\"  Color   \"",
+        "\"    \"",
+        "\"All\" view=[DotView 180x140 at 0,0 \"\"|\"Group\"|\"Living\"]",
+        "---",
+        "\"  Color Temperature   \"",
+        "\"All\" view=[holder 200x40 {DotView2 180x30 at 10,5 \"\"|\"Group\"|\"Living\"}]",
+        "\"Living\" rep=group:Living view=[holder 200x40 {button \"Use Color Well\" 180x25 at 10,7 tip=\"Living\" "
+        "tag=1898880}]",
+    };
+    // The submenu is complete at once; the check boxes come with the read.
+    QCOMPARE(describeEntries(*submenu), expected);
+    QCOMPARE(describeEntries(*entryTitled(submenu, "Set with Hex Color")->submenu()), hexEntries("Living", "Living"));
+    QCOMPARE(describeEntries(*entryTitled(submenu, "Set with RGB Color")->submenu()), rgbEntries("Living"));
+    waitForReads();
+    QCOMPARE(describeEntries(*submenu, 0, expected.size()), expected);
+    QCOMPARE(m_fixture->reads(), 2);
+}
+
+void TestStatusMenu::groupReadChecksMembers_data() {
+    QTest::addColumn<QStringList>("lampArray");
+    QTest::addColumn<QList<bool>>("checked");
+    QTest::newRow("no members") << QStringList{} << QList<bool>{false, false, false};
+    QTest::newRow("first and third") << QStringList{"0", "2"} << QList<bool>{true, false, true};
+    QTest::newRow("indexes beyond the lamps") << QStringList{"3", "-1", "01"} << QList<bool>{false, false, false};
+}
+
+void TestStatusMenu::groupReadChecksMembers() {
+    QFETCH(QStringList, lampArray);
+    QFETCH(QList<bool>, checked);
+    m_fixture->addGroup("Desk", lampArray);
+    launch();
+    Menu* submenu = entryTitled(menu(), "Desk")->submenu();
+    const int fixed = submenu->numberOfItems();
+    waitForReads();
+
+    QStringList expected{"---"};
+    for (int i = 0; i < 3; ++i) {
+        const QString label = QStringLiteral(" Lamp %1\\n\\t").arg(i + 1);
+        expected << QStringLiteral("\"%1\" action rep=group:Desk view=[holder 200x35 {checkbox \"%1\" 20x20 at 10,5 %2 "
+                                   "tip=\"Desk\" tag=%3, label \"%1\" 200x20 at 30,5}]")
+                        .arg(label, checked[i] ? "on" : "off")
+                        .arg(i);
+    }
+    QCOMPARE(describeEntries(*submenu, fixed), expected);
+}
+
+void TestStatusMenu::groupsOfOneNameEachGetTheirOwnRead() {
+    const auto first = m_fixture->addGroup("Twin", {"0"});
+    const auto second = m_fixture->addGroup("Twin", {"1"});
+    launch();
+    waitForReads();
+    QCOMPARE(m_fixture->reads(), 3);
+    QCOMPARE(describeEntries(*menu(), 1, 2),
+             (QStringList{"\"Twin\" rep=group:Twin submenu", "\"Twin\" rep=group:Twin submenu"}));
+    const QList<std::shared_ptr<RZLumettaGroup>> groups{first, second};
+    for (int g = 0; g < 2; ++g) {
+        Menu* submenu = menu()->itemAtIndex(1 + g)->submenu();
+        const auto boxes = submenu->items().mid(19);
+        QCOMPARE(boxes.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(boxes[i]->representedObject().value<std::shared_ptr<RZLumettaGroup>>(), groups[g]);
+            QCOMPARE(boxes[i]->view()->findChild<QCheckBox*>()->isChecked(), i == g);
+        }
+    }
+}
+
+void TestStatusMenu::groupReadWithoutLampsAppendsNothing_data() {
+    QTest::addColumn<QString>("bridge");
+    QTest::newRow("username not accepted") << "unknown user";
+    QTest::newRow("no lamps") << "empty";
+    QTest::newRow("no answer") << "down";
+}
+
+void TestStatusMenu::groupReadWithoutLampsAppendsNothing() {
+    QFETCH(QString, bridge);
+    if (bridge == "unknown user")
+        m_fixture->storeUnknownUsername();
+    else if (bridge == "down")
+        UserDefaults::standardUserDefaults().setObject(QStringLiteral("127.0.0.1:9"), LumettaHostPrefKey);
+    else
+        for (int number = 1; number <= 3; ++number)
+            m_fixture->bridge.sim.removeLight(number);
+    m_fixture->addGroup("Hall", {"0"});
+    launch();
+    Menu* submenu = entryTitled(menu(), "Hall")->submenu();
+    const int fixed = submenu->numberOfItems();
+    waitForReads();
+    QCOMPARE(submenu->numberOfItems(), fixed);
+}
+
+// A read belongs to its rebuild: a later rebuild's menu never gets the earlier read's check boxes.
+void TestStatusMenu::groupReadFillsTheSubmenuOfItsRebuild() {
+    m_fixture->addGroup("Hall", {});
+    launch();
+    const std::shared_ptr<Menu> first = m_delegate->statusBarMenu();
+    m_delegate->pingTimerDidFire();
+    const std::shared_ptr<Menu> second = m_delegate->statusBarMenu();
+    QVERIFY(first != second);
+    waitForReads();
+    for (const auto& built : {first, second}) {
+        Menu* submenu = entryTitled(built.get(), "Hall")->submenu();
+        QCOMPARE(submenu->numberOfItems(), 18 + 1 + 3);
+    }
+}
+
+// The label and field entries of the colour entry submenus rebuild the menu and pop it up again.
+void TestStatusMenu::colourEntryLabelsToggleTheMenu_data() {
+    QTest::addColumn<QString>("submenu");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("hexadecimal label") << "Set with Hex Color" << 0;
+    QTest::newRow("hexadecimal field") << "Set with Hex Color" << 1;
+    QTest::newRow("green label") << "Set with RGB Color" << 2;
+    QTest::newRow("blue field") << "Set with RGB Color" << 5;
+}
+
+void TestStatusMenu::colourEntryLabelsToggleTheMenu() {
+    QFETCH(QString, submenu);
+    QFETCH(int, entry);
+    launch();
+    Application::orderFront(m_delegate->pvc()->view()->window());
+    QTRY_VERIFY(Application::shared().isActive());
+    const std::shared_ptr<Menu> before = m_delegate->statusBarMenu();
+    Menu* all = entryTitled(before.get(), "«All»")->submenu();
+    entryTitled(all, submenu)->submenu()->itemAtIndex(entry)->performAction();
+    QVERIFY(m_delegate->statusBarMenu() != before);
+    QVERIFY(m_delegate->statusBarMenu()->isOpen());
+    m_delegate->statusBarMenu()->close();
+    waitForReads();
+}
+
+void TestStatusMenu::closingTheMenuRebuildsIt() {
+    launch();
+    waitForReads();
+    const std::shared_ptr<Menu> shown = m_delegate->statusBarMenu();
+    m_delegate->statusItem()->popUpStatusItemMenu(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown->qMenu()));
+    const int readsBefore = m_fixture->reads();
+    shown->close();
+    QVERIFY(m_delegate->statusBarMenu() != shown);
+    QCOMPARE(m_delegate->statusItem()->menu(), m_delegate->statusBarMenu().get());
+    QCOMPARE(shown->delegate(), nullptr);
+    waitForReads();
+    QCOMPARE(m_fixture->reads(), readsBefore + 1);
+}
+
+void TestStatusMenu::toggleMenuRebuildsOnlyWhileActive() {
+    launch();
+    waitForReads();
+    QWidget* window = m_delegate->pvc()->view()->window();
+    QVERIFY(!Application::shared().isActive());
+    std::shared_ptr<Menu> before = m_delegate->statusBarMenu();
+    m_delegate->toggleMenu();
+    QCOMPARE(m_delegate->statusBarMenu(), before);
+    QVERIFY(!before->isOpen());
+
+    Application::orderFront(window);
+    QTRY_VERIFY(Application::shared().isActive());
+    m_delegate->toggleMenu();
+    QVERIFY(m_delegate->statusBarMenu() != before);
+    QVERIFY(m_delegate->statusBarMenu()->isOpen());
+    m_delegate->statusBarMenu()->close();
+}
+
+void TestStatusMenu::becomingActivePopsUpTheCurrentMenu() {
+    launch();
+    waitForReads();
+    const std::shared_ptr<Menu> current = m_delegate->statusBarMenu();
+    const int reads = m_fixture->reads();
+    m_delegate->applicationDidBecomeActive();
+    QVERIFY(current->isOpen());
+    QCOMPARE(m_delegate->statusBarMenu(), current);
+    QCOMPARE(m_fixture->reads(), reads);
+    // Its opening activates the application, which leaves the open menu as it is.
+    m_delegate->applicationDidBecomeActive();
+    QCOMPARE(m_delegate->statusBarMenu(), current);
+    current->close();
+}
+
+void TestStatusMenu::statusItemClickRebuildsWithoutPopUp() {
+    launch();
+    waitForReads();
+    const std::shared_ptr<Menu> before = m_delegate->statusBarMenu();
+    m_delegate->statusItemClick();
+    QVERIFY(m_delegate->statusBarMenu() != before);
+    QVERIFY(!m_delegate->statusBarMenu()->isOpen());
+    waitForReads();
+}
+
+void TestStatusMenu::cloudMirrorStartsAtEveryRebuildWhileOn() {
+    launch();
+    QCOMPARE(CloudMirror::startCount(), 0);
+    UserDefaults::standardUserDefaults().setBool(true, LumettaiCloud);
+    m_delegate->pingTimerDidFire();
+    m_delegate->pingTimerDidFire();
+    QCOMPARE(CloudMirror::startCount(), 2);
+    UserDefaults::standardUserDefaults().setBool(false, LumettaiCloud);
+    m_delegate->pingTimerDidFire();
+    QCOMPARE(CloudMirror::startCount(), 2);
+    waitForReads();
+}
+
+void TestStatusMenu::preferencesEntryShowsThePreferences() {
+    launch();
+    QVERIFY(!m_delegate->pvc()->isViewLoaded());
+    entryTitled(menu(), "«Preferences...»")->performAction();
+    QVERIFY(m_delegate->pvc()->view()->window()->isVisible());
+    waitForReads();
+}
+
+QTEST_MAIN(TestStatusMenu)
+#include "tst_status_menu.moc"

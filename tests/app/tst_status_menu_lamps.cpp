@@ -1,0 +1,372 @@
+// The lamp entries that the lamp read of a rebuild appends to the status menu, the notice when the
+// bridge gives no lamp list, the badge, and which menu a read belongs to.
+#include "app/RZLumettaAppDelegate.h"
+#include "model/SettingsKeys.h"
+#include "platform/Menu.h"
+#include "platform/MenuItem.h"
+#include "platform/StatusItem.h"
+#include "platform/UserDefaults.h"
+#include "support/MenuDescription.h"
+#include "support/StoredBridgeFixture.h"
+
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+
+// Entries of a menu before any read has answered: "No presets, create one!" and the fixed ones.
+constexpr int fixedEntries = 11;
+
+QString label(int lamp) {
+    return QStringLiteral(" Lamp %1\\n\\t").arg(lamp);
+}
+
+// The block of lamp `lamp` (1-based) at index `lamp - 1`.
+QStringList lampBlock(int lamp, const QString& status, const QString& swatch, int brightness) {
+    QStringList block{"---", status};
+    if (!swatch.isEmpty())
+        block << QStringLiteral("\"%1\" image=15x15").arg(swatch);
+    block << QStringLiteral("\"%1\" submenu").arg(label(lamp)) << "\"\" image=bar"
+          << QStringLiteral("\"%1\" action rep=\"%1\" view=[slider 290x40 0-255 value=%2 tip=\"%3\"]")
+                 .arg(label(lamp))
+                 .arg(brightness)
+                 .arg(lamp - 1);
+    return block;
+}
+
+const QString activeOn = "\" Active - On\" image=pref-connect-dot-off";
+const QString activeOff = "\" Active - Off\" image=red-pref-connect-dot-off";
+const QString unreachable = "\"« Unreachable»\" image=unreachable";
+const QStringList unreachableNotice{"---", "\"«The Bridge is Unreachable»\" image=unreachable"};
+
+} // namespace
+
+class TestStatusMenuLamps : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void blockPerLamp();
+    void lampSubmenu_data();
+    void lampSubmenu();
+    void everyLampUnreachable();
+    void noLampList_data();
+    void noLampList();
+    void noLampListEndsRandomMode();
+    void emptyLampListLeavesBadge();
+    void swatchTitles_data();
+    void swatchTitles();
+    void lampWithoutColour();
+    void firstOfTwoRebuildsAnsweringLast();
+    void readAnsweringWhileMenuIsOpen_data();
+    void readAnsweringWhileMenuIsOpen();
+    void entriesDrivenAsClicksReachTheBridge_data();
+    void entriesDrivenAsClicksReachTheBridge();
+
+private:
+    Menu* menu() const { return m_delegate->statusBarMenu().get(); }
+    QString badge() const { return m_delegate->statusItem()->badgeLabel(); }
+    void launchAndRead();
+    SimBridge& sim() { return m_fixture->bridge.sim; }
+    void setState(int lamp, bool on, int hue, int saturation, int brightness);
+
+    std::unique_ptr<StoredBridgeFixture> m_fixture;
+    std::unique_ptr<LocalisationMarker> m_marker;
+    std::unique_ptr<RZLumettaAppDelegate> m_delegate;
+};
+
+void TestStatusMenuLamps::init() {
+    m_fixture = std::make_unique<StoredBridgeFixture>(3);
+    m_marker = std::make_unique<LocalisationMarker>();
+    m_delegate = std::make_unique<RZLumettaAppDelegate>();
+}
+
+void TestStatusMenuLamps::cleanup() {
+    m_delegate.reset();
+    m_marker.reset();
+    m_fixture.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestStatusMenuLamps::launchAndRead() {
+    m_delegate->applicationDidFinishLaunching();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+}
+
+void TestStatusMenuLamps::setState(int lamp, bool on, int hue, int saturation, int brightness) {
+    sim().setLightState(lamp, {{"on", on}, {"hue", hue}, {"sat", saturation}, {"bri", brightness}});
+}
+
+void TestStatusMenuLamps::blockPerLamp() {
+    setState(1, true, 0, 255, 254);
+    sim().setReachable(2, false);
+    setState(3, false, 0, 0, 127);
+    launchAndRead();
+    QCOMPARE(describeEntries(*menu(), fixedEntries), lampBlock(1, activeOn, "#fe0000", 254) +
+                                                         lampBlock(2, unreachable, QString(), 254) +
+                                                         lampBlock(3, activeOff, "#7f7f7f", 127));
+    QCOMPARE(badge(), "2");
+    // Status lines and swatches only show; the lamp entries open their submenus.
+    for (int i : {1, 2})
+        QVERIFY(!menu()->itemAtIndex(fixedEntries + i)->isEnabled());
+    QVERIFY(menu()->itemAtIndex(fixedEntries + 3)->isEnabled());
+    QCOMPARE(m_fixture->reads(), 1);
+}
+
+void TestStatusMenuLamps::lampSubmenu_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("switchEntry");
+    QTest::newRow("on") << true << "\"«Turn Off»\" action tip=\"1\" rep=\" Lamp 2\\n\\t\"";
+    QTest::newRow("off") << false << "\"«Turn On»\" action tip=\"1\" rep=\" Lamp 2\\n\\t\"";
+}
+
+void TestStatusMenuLamps::lampSubmenu() {
+    QFETCH(bool, on);
+    QFETCH(QString, switchEntry);
+    setState(2, on, 0, 255, 254);
+    launchAndRead();
+    MenuItem* lamp = menu()->itemAtIndex(fixedEntries + 6 + 3);
+    QCOMPARE(lamp->title(), " Lamp 2\n\t");
+    const QString name = label(2);
+    const QStringList expected{
+        "\"Color\"",
+        "\"    \"",
+        QStringLiteral("\"%1\" view=[DotView 180x140 at 0,0 \"%1\"|\"1\"|\"\"]").arg(name),
+        "---",
+        "\"  Color Temperature   \"",
+        QStringLiteral("\"%1\" view=[holder 200x40 {DotView2 180x30 at 10,5 \"%1\"|\"1\"|\"\"}]").arg(name),
+        "---",
+        "\"\" view=[holder 200x40 {button \"Use Color Well\" 180x25 at 10,7 tip=\"1\" tag=0}]",
+        "---",
+        QStringLiteral("\"«Rename Lamp»\" action rep=\"%1\"").arg(name),
+        QStringLiteral("\"«Set Alarm»\" action rep=\"%1\"").arg(name),
+        QStringLiteral("\"Set with Hex Color\" tip=\"1\" rep=\"%1\" submenu").arg(name),
+        QStringLiteral("\"Set with RGB Color\" tip=\"1\" rep=\"%1\" submenu").arg(name),
+        "---",
+        switchEntry,
+    };
+    QCOMPARE(describeEntries(*lamp->submenu()), expected);
+    const QStringList hex{
+        QStringLiteral("\"«        Hex Color Value      »\" action rep=\"%1\"").arg(name),
+        "\"«Hex Color Value»\" action view=[holder 190x30 {field 170x22 at 20,8 tip=\"\"}]",
+        "\"«Hex Color Value»\" view=[holder 190x35 {button \"Apply\" 80x25 at 60,10 tip=\"1\" tag=0}]",
+    };
+    QCOMPARE(describeEntries(*lamp->submenu()->itemAtIndex(11)->submenu()), hex);
+    const QStringList rgbApply{
+        "\"«RGB Color Value»\" view=[holder 210x40 {button \"Apply\" 80x25 at 60,15 tip=\"1\" tag=0}]"};
+    QCOMPARE(describeEntries(*lamp->submenu()->itemAtIndex(12)->submenu(), 6), rgbApply);
+}
+
+void TestStatusMenuLamps::everyLampUnreachable() {
+    for (int lamp = 1; lamp <= 3; ++lamp)
+        sim().setReachable(lamp, false);
+    launchAndRead();
+    QCOMPARE(describeEntries(*menu(), fixedEntries), lampBlock(1, unreachable, QString(), 254) +
+                                                         lampBlock(2, unreachable, QString(), 254) +
+                                                         lampBlock(3, unreachable, QString(), 254));
+    QCOMPARE(badge(), "0");
+}
+
+void TestStatusMenuLamps::noLampList_data() {
+    QTest::addColumn<bool>("bridgeAnswers");
+    QTest::newRow("username not accepted") << true;
+    QTest::newRow("no answer") << false;
+}
+
+void TestStatusMenuLamps::noLampList() {
+    QFETCH(bool, bridgeAnswers);
+    if (bridgeAnswers)
+        m_fixture->storeUnknownUsername();
+    else
+        UserDefaults::standardUserDefaults().setObject(QStringLiteral("127.0.0.1:9"), LumettaHostPrefKey);
+    launchAndRead();
+    QCOMPARE(describeEntries(*menu(), fixedEntries), unreachableNotice);
+    QVERIFY(!menu()->itemAtIndex(fixedEntries + 1)->isEnabled());
+    QCOMPARE(badge(), "!");
+}
+
+void TestStatusMenuLamps::noLampListEndsRandomMode() {
+    m_delegate->applicationDidFinishLaunching();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    m_delegate->randomize();
+    if (!m_delegate->randomizing())
+        QSKIP("the random colour mode does not start yet");
+    m_fixture->storeUnknownUsername();
+    m_delegate->pingTimerDidFire();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QVERIFY(!m_delegate->randomizing());
+    m_delegate->randomizestop();
+}
+
+void TestStatusMenuLamps::emptyLampListLeavesBadge() {
+    launchAndRead();
+    QCOMPARE(badge(), "3");
+    for (int lamp = 1; lamp <= 3; ++lamp)
+        sim().removeLight(lamp);
+    m_delegate->pingTimerDidFire();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(menu()->numberOfItems(), fixedEntries);
+    QCOMPARE(badge(), "3");
+}
+
+void TestStatusMenuLamps::swatchTitles_data() {
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("saturation");
+    QTest::addColumn<int>("brightness");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("white") << 0 << 0 << 255 << "#ffffff";
+    QTest::newRow("red") << 0 << 255 << 254 << "#fe0000";
+    QTest::newRow("grey") << 0 << 0 << 127 << "#7f7f7f";
+    QTest::newRow("largest hue is red again") << 65520 << 255 << 255 << "#ff0000";
+    QTest::newRow("green") << 21840 << 255 << 255 << "#00ff00";
+    QTest::newRow("beyond the largest hue") << 65535 << 255 << 255 << "#ff0000";
+}
+
+void TestStatusMenuLamps::swatchTitles() {
+    QFETCH(int, hue);
+    QFETCH(int, saturation);
+    QFETCH(int, brightness);
+    QFETCH(QString, title);
+    setState(1, true, hue, saturation, brightness);
+    launchAndRead();
+    MenuItem* swatch = menu()->itemAtIndex(fixedEntries + 2);
+    QCOMPARE(swatch->title(), title);
+    QCOMPARE(swatch->hasAction(), false);
+    const QImage image = swatch->image().toImage();
+    QCOMPARE(image.size(), QSize(15, 15));
+    QCOMPARE(image.pixelColor(0, 0).name(), title);
+    QCOMPARE(image.pixelColor(14, 14).name(), title);
+}
+
+// Values the lamp does not report read as 0: a black swatch and the slider at 0.
+void TestStatusMenuLamps::lampWithoutColour() {
+    const QJsonObject state{
+        {"config", QJsonObject{{"name", "Philips hue"}}},
+        {"lights",
+         QJsonObject{{"1", QJsonObject{{"name", "Plug"}, {"state", QJsonObject{{"on", true}, {"reachable", true}}}}}}}};
+    sim().setReplyOverride("GET", "/api/" + m_fixture->bridge.username, 200, QJsonDocument(state).toJson());
+    launchAndRead();
+    const QStringList block{
+        "---",
+        activeOn,
+        "\"#000000\" image=15x15",
+        "\" Plug\\n\\t\" submenu",
+        "\"\" image=bar",
+        "\" Plug\\n\\t\" action rep=\" Plug\\n\\t\" view=[slider 290x40 0-255 value=0 tip=\"0\"]",
+    };
+    QCOMPARE(describeEntries(*menu(), fixedEntries), block);
+    QCOMPARE(badge(), "1");
+}
+
+// Each read appends to the menu of its own rebuild, so the current menu holds one set of blocks.
+void TestStatusMenuLamps::firstOfTwoRebuildsAnsweringLast() {
+    int reads = 0;
+    connect(&sim(), &SimBridge::requestReceived, this, [&](const SimRequest& request) {
+        if (request.method == "GET")
+            sim().setReplyDelay(++reads == 1 ? 400 : 0);
+    });
+    m_delegate->applicationDidFinishLaunching();
+    const std::shared_ptr<Menu> first = m_delegate->statusBarMenu();
+    m_delegate->pingTimerDidFire();
+    const std::shared_ptr<Menu> second = m_delegate->statusBarMenu();
+    QTRY_COMPARE(second->numberOfItems(), fixedEntries + 3 * 6);
+    QCOMPARE(first->numberOfItems(), fixedEntries);
+
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(reads, 2);
+    QCOMPARE(second->numberOfItems(), fixedEntries + 3 * 6);
+    QCOMPARE(menu(), second.get());
+    QCOMPARE(first->numberOfItems(), fixedEntries + 3 * 6);
+    // The late read counts its own lamps only.
+    QCOMPARE(badge(), "3");
+}
+
+void TestStatusMenuLamps::readAnsweringWhileMenuIsOpen_data() {
+    QTest::addColumn<bool>("lampList");
+    QTest::newRow("lamps") << true;
+    QTest::newRow("no lamp list") << false;
+}
+
+void TestStatusMenuLamps::readAnsweringWhileMenuIsOpen() {
+    QFETCH(bool, lampList);
+    if (!lampList)
+        m_fixture->storeUnknownUsername();
+    sim().setReplyDelay(300);
+    m_delegate->applicationDidFinishLaunching();
+    const std::shared_ptr<Menu> shown = m_delegate->statusBarMenu();
+    m_delegate->statusItem()->popUpStatusItemMenu(shown);
+    QVERIFY(shown->isOpen());
+    QCOMPARE(shown->numberOfItems(), fixedEntries);
+
+    const int appended = lampList ? 3 * 6 : 2;
+    QTRY_COMPARE(shown->numberOfItems(), fixedEntries + appended);
+    QVERIFY(shown->isOpen());
+    QCOMPARE(menu(), shown.get());
+    QCOMPARE(shown->qMenu()->actions().size(), fixedEntries + appended);
+    QCOMPARE(badge(), lampList ? "3" : "!");
+    shown->close();
+}
+
+// Through the real entries and controls, as a click or typing would drive them; a group "Living"
+// holds the first and third lamps.
+void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QList<int>>("written");
+    // The saturation every write carries, for the typed colours (red); -1 where none is sent.
+    QTest::addColumn<int>("saturation");
+    QTest::newRow("All > Off") << "all off" << QList<int>{1, 2, 3} << -1;
+    QTest::newRow("second lamp's slider") << "lamp slider" << QList<int>{2} << -1;
+    QTest::newRow("second lamp > Turn On or Off") << "lamp switch" << QList<int>{2} << -1;
+    QTest::newRow("second lamp > hexadecimal Apply") << "lamp hex" << QList<int>{2} << 255;
+    QTest::newRow("group > RGB Apply") << "group rgb" << QList<int>{1, 3} << 255;
+    QTest::newRow("group > Off") << "group off" << QList<int>{1, 3} << -1;
+}
+
+void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge() {
+    QFETCH(QString, path);
+    QFETCH(QList<int>, written);
+    QFETCH(int, saturation);
+    m_fixture->addGroup("Living", {"0", "2"});
+    launchAndRead();
+    // The group's entry comes before the fixed ones; the second lamp's block after the first's.
+    const int secondBlock = fixedEntries + 1 + 6;
+    Menu* lamp = menu()->itemAtIndex(secondBlock + 3)->submenu();
+    Menu* group = menu()->itemWithTitle("Living")->submenu();
+    const auto typeAndApply = [](Menu* entrySubmenu, const QStringList& texts) {
+        const auto fields = entrySubmenu->items();
+        int typed = 0;
+        for (MenuItem* item : fields) {
+            if (auto* field = item->view() ? item->view()->findChild<QLineEdit*>() : nullptr)
+                QTest::keyClicks(field, texts.at(typed++));
+        }
+        fields.last()->view()->findChild<QPushButton*>()->click();
+    };
+    if (path == "all off")
+        menu()->itemWithTitle("«All»")->submenu()->itemWithTitle("«Off»")->performAction();
+    else if (path == "lamp slider")
+        qobject_cast<QSlider*>(menu()->itemAtIndex(secondBlock + 5)->view())->setValue(100);
+    else if (path == "lamp switch")
+        lamp->items().last()->performAction();
+    else if (path == "lamp hex")
+        typeAndApply(lamp->itemWithTitle("Set with Hex Color")->submenu(), {"ff0000"});
+    else if (path == "group rgb")
+        typeAndApply(group->itemWithTitle("Set with RGB Color")->submenu(), {"255", "0", "0"});
+    else
+        group->itemWithTitle("«Off»")->performAction();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QList<int> lamps = m_fixture->lampsWritten();
+    std::sort(lamps.begin(), lamps.end());
+    QCOMPARE(lamps, written);
+    for (const SimRequest& request : sim().requests()) {
+        if (request.method == "PUT")
+            QCOMPARE(request.body.toObject().value("sat").toInt(-1), saturation);
+    }
+}
+
+QTEST_MAIN(TestStatusMenuLamps)
+#include "tst_status_menu_lamps.moc"

@@ -1,0 +1,86 @@
+// Window controllers: the window loads once, on first use; a file or outlet that is missing gives
+// no window and no crash; a shown window keeps its controller until it closes.
+#include "platform/InterfaceLoader.h"
+#include "platform/WindowController.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+class ProbeController : public WindowController {
+public:
+    static std::shared_ptr<ProbeController> make(const QString& file, const QString& outlet) {
+        return std::shared_ptr<ProbeController>(new ProbeController(file, outlet));
+    }
+    int awakenings = 0;
+    int closings = 0;
+    QLineEdit* field = nullptr;
+
+private:
+    ProbeController(const QString& file, QString outlet) : WindowController(file), m_outlet(std::move(outlet)) {}
+    void bindOutlets(InterfaceLoader& loader) override { field = loader.outlet<QLineEdit>(m_outlet); }
+    void awakeFromNib() override { ++awakenings; }
+    void windowWillClose() override { ++closings; }
+
+    QString m_outlet;
+};
+
+} // namespace
+
+class TestWindowController : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsOnceOnFirstUse();
+    void unusableFileGivesNoWindow_data();
+    void unusableFileGivesNoWindow();
+    void shownWindowKeepsItsController();
+};
+
+void TestWindowController::loadsOnceOnFirstUse() {
+    const auto controller = ProbeController::make(QStringLiteral("RenameViewController"), QStringLiteral("newname"));
+    QVERIFY(!controller->isWindowLoaded());
+    QWidget* window = controller->window();
+    QVERIFY(window);
+    QVERIFY(controller->field);
+    QCOMPARE(controller->window(), window);
+    QCOMPARE(controller->awakenings, 1);
+}
+
+void TestWindowController::unusableFileGivesNoWindow_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("outlet");
+    QTest::newRow("no such file") << "NoSuchWindow"
+                                  << "newname";
+    QTest::newRow("outlet missing") << "RenameViewController"
+                                    << "oldname";
+}
+
+void TestWindowController::unusableFileGivesNoWindow() {
+    QFETCH(QString, file);
+    QFETCH(QString, outlet);
+    const auto controller = ProbeController::make(file, outlet);
+    QVERIFY(!controller->window());
+    // Asked again, it neither loads again nor shows anything.
+    controller->showWindow();
+    QVERIFY(!controller->window());
+    QVERIFY(!controller->isWindowLoaded());
+    QCOMPARE(controller->awakenings, 0);
+}
+
+void TestWindowController::shownWindowKeepsItsController() {
+    auto controller = ProbeController::make(QStringLiteral("RenameViewController"), QStringLiteral("newname"));
+    controller->showWindow();
+    QVERIFY(controller->window()->isVisible());
+    const std::weak_ptr<ProbeController> watched = controller;
+    controller.reset();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!watched.expired());
+
+    watched.lock()->close();
+    QCOMPARE(watched.lock()->closings, 1);
+    QTRY_VERIFY(watched.expired());
+}
+
+QTEST_MAIN(TestWindowController)
+#include "tst_windowcontroller.moc"

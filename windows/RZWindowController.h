@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/LampTargetOperation.h"
+#include "platform/WindowController.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class ColorWell;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class RZHueLight;
+class Timer;
+struct BridgeColor;
+
+// The single-lamp window: a pop-up of every lamp, the chosen lamp's details, its on/off button,
+// brightness slider and colour well, and while Alt is held the colour of the screen pixel under
+// the pointer, five times a second. Every action reads the bridge afresh and works on the lamp
+// chosen when the reply arrives: the lamp at the pop-up position last chosen, lamp 0 before any
+// choice. The pointer follower stops when the window closes.
+class RZWindowController : public WindowController {
+    Q_OBJECT
+public:
+    static std::shared_ptr<RZWindowController> initWithWindowNibName(const QString& windowNibName);
+
+    ColorWell* colorWell() const { return m_colorWell; }
+    QComboBox* popup() const { return m_popup; }
+    QLabel* label() const { return m_label; }
+    QPushButton* buttonOnOff() const { return m_buttonOnOff; }
+    QSlider* brightnessSlider() const { return m_brightnessSlider; }
+
+    // Actions of the interface file's controls; each reads its value from the sender.
+    void update(QObject* sender);
+    void turnoff(QObject* sender);
+    void sliderDidMove(QObject* sender);
+    void setBackgroundColor(QObject* sender);
+
+    // One tick of the pointer follower, and the colour of a captured pixel (blue, green, red bytes).
+    void followMouse();
+    void updateTitle(const QByteArray& pixel);
+
+private:
+    explicit RZWindowController(const QString& windowNibName) : WindowController(windowNibName) {}
+    void bindOutlets(InterfaceLoader& loader) override;
+    void awakeFromNib() override;
+    void windowWillClose() override;
+
+    void actOnChosenLamp(LampWork work);
+    void showLamp(const RZHueLight& lamp);
+    void writeColor(const BridgeColor& values);
+
+    ColorWell* m_colorWell = nullptr;
+    QComboBox* m_popup = nullptr;
+    QLabel* m_label = nullptr;
+    // The chosen pop-up position in decimal; null until the first choice.
+    QString m_string;
+    QPushButton* m_buttonOnOff = nullptr;
+    QSlider* m_brightnessSlider = nullptr;
+    std::shared_ptr<Timer> m_follower;
+};
