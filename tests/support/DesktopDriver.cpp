@@ -112,6 +112,10 @@ std::optional<QRect> trayIconOf(const QString& program) {
     return std::nullopt;
 }
 
+void raise(const WindowId& id) {
+    runTool("xdotool", {"windowraise", id});
+}
+
 void moveTo(QPoint at) {
     runTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
 }

@@ -34,6 +34,9 @@ std::optional<QRect> geometryOf(const WindowId& id);
 // The process's icon in trayer's panel.
 std::optional<QRect> trayIconOf(const QString& program);
 
+// Puts the window above the others.
+void raise(const WindowId& id);
+
 void click(QPoint at);
 void moveTo(QPoint at);
 // xdotool key names ("Return", "ctrl+a").

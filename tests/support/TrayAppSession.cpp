@@ -2,10 +2,12 @@
 
 #include "DesktopDriver.h"
 #include "model/RZLumettaGroupStore.h"
+#include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -32,6 +34,7 @@ private:
     static void forgetLoaded() {
         UserDefaults::resetForTests();
         RZLumettaGroupStore::resetForTests();
+        RZLumettaPresetStore::resetForTests();
     }
 
     QByteArray m_previousConfig;
@@ -97,10 +100,20 @@ QString TrayAppSession::storedSetting(const QString& key) const {
     return UserDefaults::standardUserDefaults().stringForKey(key);
 }
 
-QStringList TrayAppSession::storedLampsOfGroup(const QString& name) const {
+QStringList TrayAppSession::storedPresetNames() const {
+    ProgramFolders folders(m_home);
+    QStringList names;
+    for (const auto& preset : RZLumettaPresetStore::sharedStore()->allPresets())
+        names << preset->name();
+    return names;
+}
+
+std::optional<QStringList> TrayAppSession::storedLampsOfGroup(const QString& name) const {
     ProgramFolders folders(m_home);
     const auto groups = RZLumettaGroupStore::sharedStore()->groupsNamed(name);
-    return groups.isEmpty() ? QStringList() : groups.first()->lampArray();
+    if (groups.isEmpty())
+        return std::nullopt;
+    return groups.first()->lampArray();
 }
 
 bool TrayAppSession::launch() {
@@ -175,8 +188,14 @@ bool TrayAppSession::choose(const WindowId& window, const QString& title) {
 std::optional<QRect> TrayAppSession::waitForText(const WindowId& window, const QString& wanted, int timeoutMs) {
     const auto line = waitForLine(
         window, [&](const QString& text) { return ScreenText::holds(text, wanted); }, timeoutMs);
-    if (!line)
+    if (!line) {
+        // What the screen showed instead, for the one who reads the failure.
+        static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]+"));
+        shot("missing-" + QString(wanted).replace(unsafe, "-"), {window});
+        for (const ScreenText::Line& shown : ScreenText::linesIn(DesktopDriver::geometryOf(window).value_or(QRect())))
+            qInfo() << "shown:" << shown.text;
         return std::nullopt;
+    }
     return line->box;
 }
 
@@ -185,13 +204,17 @@ TrayAppSession::waitForLine(const WindowId& window, const std::function<bool(con
     std::optional<ScreenText::Line> found;
     const bool shown = QTest::qWaitFor(
         [&] {
+            // Without a window manager nothing keeps a dialog above the window it belongs to.
+            DesktopDriver::raise(window);
             const auto area = DesktopDriver::geometryOf(window);
             if (!area)
                 return false;
             for (const ScreenText::Line& line : ScreenText::linesIn(*area)) {
                 if (test(line.text)) {
                     found = line;
-                    return true;
+                    // A menu moves when the bridge's answer appends entries: a place read before
+                    // that is no longer where the text is.
+                    return DesktopDriver::geometryOf(window) == area;
                 }
             }
             return false;

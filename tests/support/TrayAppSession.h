@@ -36,8 +36,11 @@ public:
     bool launchPaired(int lamps);
     // The standard settings as the program left them on disk.
     QString storedSetting(const QString& key) const;
-    // The lamp indexes of the first group of that name in the program's groups file.
-    QStringList storedLampsOfGroup(const QString& name) const;
+    // The names of the presets in the program's presets file.
+    QStringList storedPresetNames() const;
+    // The lamp indexes of the first group of that name in the program's groups file; nothing when
+    // the file holds no such group.
+    std::optional<QStringList> storedLampsOfGroup(const QString& name) const;
 
     bool launch();
     bool isRunning() const { return m_lumetta.state() == QProcess::Running; }
