@@ -34,9 +34,26 @@ void RZHueLight::setHost(const QString& host) {
 }
 
 void RZHueLight::updateURLs() {
+    m_urlsStale = true;
+}
+
+void RZHueLight::deriveStaleURLs() const {
+    if (!m_urlsStale)
+        return;
+    m_urlsStale = false;
     const QStringList lamp{textForm(m_username), QStringLiteral("lights"), textForm(m_number)};
     m_readURL = bridgeURL(textForm(m_host), lamp);
     m_writeURL = bridgeURL(textForm(m_host), lamp + QStringList{QStringLiteral("state")});
+}
+
+QUrl RZHueLight::readURL() const {
+    deriveStaleURLs();
+    return m_readURL;
+}
+
+QUrl RZHueLight::writeURL() const {
+    deriveStaleURLs();
+    return m_writeURL;
 }
 
 void RZHueLight::storePending(const QString& key, const QJsonValue& value) {

@@ -35,8 +35,8 @@ public:
     QString type() const { return m_type; }
     std::optional<qint64> number() const { return m_number; }
     QString modelid() const { return m_modelid; }
-    QUrl readURL() const { return m_readURL; }
-    QUrl writeURL() const { return m_writeURL; }
+    QUrl readURL() const;
+    QUrl writeURL() const;
     QString username() const { return m_username; }
     QString host() const { return m_host; }
     QJsonObject pendingChanges() const { return m_pendingChanges; }
@@ -46,7 +46,7 @@ public:
     void setTransitionTime(std::optional<double> transitionTime) { m_transitionTime = transitionTime; }
     void setHoldUpdates(bool holdUpdates) { m_holdUpdates = holdUpdates; }
 
-    // Addressing: each stores its value and recomputes both URLs.
+    // Addressing: each stores its value and recomputes both URLs (on their next use).
     void setNumber(std::optional<qint64> number);
     void setUsername(const QString& username);
     void setHost(const QString& host);
@@ -90,6 +90,7 @@ private:
     void record(const QString& key, const QJsonValue& value);
     void send(const QByteArray& method, const QUrl& url);
     void readState(const QJsonObject& lamp);
+    void deriveStaleURLs() const;
 
     std::optional<double> m_brightness;
     std::optional<double> m_hue;
@@ -106,8 +107,11 @@ private:
     QString m_type;
     std::optional<qint64> m_number;
     QString m_modelid;
-    QUrl m_readURL;
-    QUrl m_writeURL;
+    // A full read readdresses every lamp, and most lamps never send a request: the URLs are made
+    // when first asked for.
+    mutable QUrl m_readURL;
+    mutable QUrl m_writeURL;
+    mutable bool m_urlsStale = false;
     QString m_username;
     QString m_host;
     QJsonObject m_pendingChanges;

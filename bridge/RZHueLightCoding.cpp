@@ -47,8 +47,8 @@ void RZHueLight::encodeWithCoder(KeyedArchiver& coder) const {
     coder.encodeObject(numberList(m_xy), QStringLiteral("xy"));
     coder.encodeObject(KeyedArchiver::numberValue(m_colorTemperature), QStringLiteral("colorTemperature"));
     coder.encodeObject(KeyedArchiver::numberValue(m_saturation), QStringLiteral("saturation"));
-    coder.encodeObject(m_readURL, QStringLiteral("getURL"));
-    coder.encodeObject(m_writeURL, QStringLiteral("putURL"));
+    coder.encodeObject(readURL(), QStringLiteral("getURL"));
+    coder.encodeObject(writeURL(), QStringLiteral("putURL"));
     coder.encodeObject(KeyedArchiver::numberValue(m_number), QStringLiteral("number"));
     coder.encodeObject(m_host, QStringLiteral("host"));
     coder.encodeObject(m_username, QStringLiteral("username"));

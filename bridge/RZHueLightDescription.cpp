@@ -7,8 +7,8 @@
 QString RZHueLight::description() const {
     return descriptionLines({
         {"Light Name: ", textForm(m_name)},
-        {"\tgetURL: ", textForm(m_readURL)},
-        {"\tputURL: ", textForm(m_writeURL)},
+        {"\tgetURL: ", textForm(readURL())},
+        {"\tputURL: ", textForm(writeURL())},
         {"\tNumber: ", textForm(m_number)},
         {"\tType: ", textForm(m_type)},
         {"\tVersion: ", textForm(m_swversion)},

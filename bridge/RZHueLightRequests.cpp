@@ -44,7 +44,7 @@ void RZHueLight::write() {
         return;
     if (m_transitionTime)
         m_pendingChanges.insert(QStringLiteral("transitiontime"), *m_transitionTime);
-    send("PUT", m_writeURL);
+    send("PUT", writeURL());
 }
 
 void RZHueLight::writeAll() {
@@ -64,17 +64,17 @@ void RZHueLight::writeAll() {
 
 void RZHueLight::flashRepeatedly() {
     m_pendingChanges.insert(QStringLiteral("alert"), QStringLiteral("lselect"));
-    send("PUT", m_writeURL);
+    send("PUT", writeURL());
 }
 
 void RZHueLight::stopFlashing() {
     m_pendingChanges.insert(QStringLiteral("alert"), QStringLiteral("none"));
-    send("PUT", m_writeURL);
+    send("PUT", writeURL());
 }
 
 void RZHueLight::rename(const QString& newName) {
     m_pendingChanges.insert(QStringLiteral("name"), newName);
-    send("PUT", m_readURL);
+    send("PUT", readURL());
 }
 
 void RZHueLight::setalarm(const QString& name, const QString& desc, const QString& body, const QString& time) {

@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption ssdpPortOption(QStringLiteral("ssdp-port"),
                                             QStringLiteral("UDP port that answers SSDP searches; 0 picks a free one."),
                                             QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Print no line per request."));
     parser.addOptions({portOption, lightsOption, autoPressOption, keepProposedOption, userOption, touchlinkPortOption,
-                       ssdpPortOption});
+                       ssdpPortOption, quietOption});
     parser.process(app);
 
     SimBridge bridge;
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     bridge.setKeepsProposedUsername(parser.isSet(keepProposedOption));
     for (const QString& user : parser.values(userOption))
         bridge.addUser(user);
-    QObject::connect(&bridge, &SimBridge::requestReceived, &printRequest);
+    if (!parser.isSet(quietOption))
+        QObject::connect(&bridge, &SimBridge::requestReceived, &printRequest);
 
     if (!bridge.listen(static_cast<quint16>(parser.value(portOption).toUInt()))) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << Qt::endl;
