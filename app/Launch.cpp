@@ -8,6 +8,7 @@
 #include "platform/Menu.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserNotificationCenter.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QWidget>
@@ -23,10 +24,10 @@ RZLumettaAppDelegate::~RZLumettaAppDelegate() {
 
 void RZLumettaAppDelegate::applicationDidFinishLaunching() {
     createStatusItem();
+    UserNotificationCenter::defaultUserNotificationCenter().setStatusItem(m_statusItem.get());
     copyBridgeSettingsIntoSuite();
     m_statusItem->setHighlightMode(true);
-    m_randomizing = false;
-    m_loopmode = false;
+    endModesQuietly();
     startTimers();
     pingTimerDidFire();
     Application::orderFront(m_window);

@@ -1,28 +1,36 @@
-// The preset loop and the random colour mode.
+// The preset loop and the random colour mode; ModeController keeps their state.
 #include "app/RZLumettaAppDelegate.h"
 
-#include "platform/Timer.h"
+#include "app/RandomColours.h"
 
-// Both modes off without telling the user, as sleep, wake and the single-lamp window need.
 void RZLumettaAppDelegate::endModesQuietly() {
-    if (m_timer)
-        m_timer->invalidate();
-    m_loopmode = false;
-    if (m_looptimer)
-        m_looptimer->invalidate();
-    m_randomizing = false;
+    m_modes.endQuietly();
 }
 
-void RZLumettaAppDelegate::startloop(MenuItem*) {}
+void RZLumettaAppDelegate::startloop(MenuItem*) {
+    m_modes.startloop();
+}
 
-void RZLumettaAppDelegate::stoploop() {}
+void RZLumettaAppDelegate::stoploop() {
+    m_modes.stoploop();
+}
 
-void RZLumettaAppDelegate::randomize() {}
+void RZLumettaAppDelegate::randomize() {
+    m_modes.randomize();
+}
 
-void RZLumettaAppDelegate::randomizestop() {}
+void RZLumettaAppDelegate::randomizestop() {
+    m_modes.randomizestop();
+}
 
-void RZLumettaAppDelegate::loopPreset() {}
+void RZLumettaAppDelegate::loopPreset() {
+    m_modes.loopPreset();
+}
 
-void RZLumettaAppDelegate::loop() {}
+void RZLumettaAppDelegate::loop() {
+    m_modes.loop();
+}
 
-void RZLumettaAppDelegate::random() {}
+void RZLumettaAppDelegate::random() {
+    colourLampsAtRandom();
+}

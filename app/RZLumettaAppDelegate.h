@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ModeController.h"
 #include "platform/Application.h"
 #include "platform/Menu.h"
 #include "windows/RZLumettaPrefsDelegate.h"
@@ -25,7 +26,6 @@ class RZLumettaPrefsViewController;
 class RZWindowController;
 class RenameViewController;
 class StatusItem;
-class Timer;
 class TimerWindowController;
 
 // The tray application: launch, the status item and its menu, sleep and wake, the preferences.
@@ -86,6 +86,9 @@ public:
     void loopPreset();
     void loop();
     void random();
+    // A menu that finds no lamps shows the random mode off; its timer goes on.
+    void setRandomizing(bool randomizing) { m_modes.setRandomizing(randomizing); }
+    const ModeController& modes() const { return m_modes; }
 
     // Windows opened from the menu (WindowActions.cpp). Each opening makes a new controller and
     // keeps only the newest of its kind. rename and alarmset read the lamp label from the sender's
@@ -125,8 +128,8 @@ public:
     std::shared_ptr<RZLumettaPrefsViewController> pvc() const { return m_pvc; }
     void setPvc(std::shared_ptr<RZLumettaPrefsViewController> pvc) { m_pvc = std::move(pvc); }
 
-    bool randomizing() const { return m_randomizing; }
-    bool loopmode() const { return m_loopmode; }
+    bool randomizing() const { return m_modes.randomizing(); }
+    bool loopmode() const { return m_modes.loopmode(); }
 
 private:
     void createStatusItem();
@@ -150,13 +153,10 @@ private:
     std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
     std::unique_ptr<DockTile> m_dockTile;
 
-    // Working state of the lamp entries of the menu and of the random colour and preset loop modes.
-    std::shared_ptr<Timer> m_timer;
-    bool m_randomizing = false;
+    // Working state of the lamp entries of the menu.
     std::int32_t m_NumberofActiveLights = 0;
-    std::shared_ptr<Timer> m_looptimer;
-    bool m_loopmode = false;
-    std::int64_t m_counter = 0;
+    // The preset loop and the random colour mode; their timers tick into this object.
+    ModeController m_modes{this, [this] { loop(); }, [this] { random(); }};
 
     // The newest window of each kind opened from the menu.
     std::shared_ptr<RZWindowController> m_dpController;

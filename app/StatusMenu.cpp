@@ -24,7 +24,7 @@ void RZLumettaAppDelegate::pingTimerDidFire() {
                               if (self)
                                   self->lampCounted(reachable);
                           }};
-    replaceStatusBarMenu(StatusMenuBuilder(this, std::move(report)).build(m_randomizing, m_loopmode));
+    replaceStatusBarMenu(StatusMenuBuilder(this, std::move(report)).build(randomizing(), loopmode()));
 }
 
 void RZLumettaAppDelegate::toggleMenu() {
@@ -65,7 +65,7 @@ void RZLumettaAppDelegate::replaceStatusBarMenu(std::shared_ptr<Menu> menu) {
 }
 
 void RZLumettaAppDelegate::lampReadGaveNoLampList() {
-    m_randomizing = false;
+    setRandomizing(false);
     m_dockTile->setBadgeLabel(QStringLiteral("!"));
 }
 

@@ -1,8 +1,15 @@
-// Saves and loads a preset store of 100 presets, each a snapshot of 50 lamps, and prints the
-// time each way (median and best of several runs).
+// Saves and loads a preset store of 100 presets, each a snapshot of 50 lamps. Prints the time each
+// way as the user waits for it (median wall clock) and as processor time (best run, steadier on a
+// busy machine), then where the processor time goes.
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
+#include "model/RZLumettaPreset.h"
 #include "model/RZLumettaPresetStore.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/PrivateFile.h"
+#include "platform/PropertyList.h"
+#include "support/FigureRow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,13 +19,16 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int presetCount = 100;
 constexpr int lampsPerPreset = 50;
-constexpr int runs = 9;
+constexpr int runs = 15;
+constexpr double targetMilliseconds = 50;
 
 std::shared_ptr<RZHue> fiftyLampBridge(int preset) {
     auto hue =
@@ -47,14 +57,39 @@ std::shared_ptr<RZHue> fiftyLampBridge(int preset) {
     return hue;
 }
 
-double milliseconds(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
+double processorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-void report(const char* what, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    std::printf("%-5s median %7.2f ms   best %7.2f ms   (target under 50 ms)\n", what, times[times.size() / 2],
-                times.front());
+struct Times {
+    std::vector<double> wall;
+    std::vector<double> processor;
+    double median() {
+        std::sort(wall.begin(), wall.end());
+        return wall[wall.size() / 2];
+    }
+    double best() const { return *std::min_element(processor.begin(), processor.end()); }
+};
+
+bool measure(Times& times, const std::function<bool()>& work) {
+    QElapsedTimer wall;
+    wall.start();
+    const double processor = processorMilliseconds();
+    const bool done = work();
+    times.processor.push_back(processorMilliseconds() - processor);
+    times.wall.push_back(double(wall.nsecsElapsed()) / 1e6);
+    return done;
+}
+
+// Figures are kept in milliseconds; the rows take microseconds.
+void row(const QString& figure, double ours, const QString& part) {
+    Bench::printRow(figure, Bench::microseconds(ours * 1000), part, QStringLiteral("-"));
+}
+
+void targetRow(const QString& figure, double ours) {
+    Bench::printLimitRow(figure, ours * 1000, targetMilliseconds * 1000, Bench::microseconds);
 }
 
 } // namespace
@@ -67,29 +102,48 @@ int main(int argc, char** argv) {
     auto store = RZLumettaPresetStore::sharedStore();
     for (int preset = 0; preset < presetCount; ++preset)
         store->createPreset()->setHue(fiftyLampBridge(preset));
+    const QVariant presets = KeyedArchiver::arrayValue(store->allPresets());
+    const QString path = store->presetArchivePath();
 
-    std::vector<double> saves, loads;
+    Times save, load, encode, write, parse, decode;
+    QByteArray bytes;
     for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!store->save()) {
+        if (!measure(save, [&] { return store->save(); })) {
             std::fprintf(stderr, "save failed\n");
             return 1;
         }
-        saves.push_back(milliseconds(timer));
-
         RZLumettaPresetStore::resetForTests();
-        timer.restart();
-        const auto loaded = RZLumettaPresetStore::sharedStore();
-        loads.push_back(milliseconds(timer));
-        if (loaded->allPresets().size() != presetCount) {
-            std::fprintf(stderr, "load gave %lld presets\n", qlonglong(loaded->allPresets().size()));
+        measure(load, [] { return RZLumettaPresetStore::sharedStore() != nullptr; });
+        if (RZLumettaPresetStore::sharedStore()->allPresets().size() != presetCount) {
+            std::fprintf(stderr, "load gave another number of presets\n");
             return 1;
         }
+
+        measure(encode, [&] {
+            bytes = KeyedArchiver::archivedDataWithRootObject(presets);
+            return true;
+        });
+        measure(write, [&] { return PrivateFile::writeAtomically(path, bytes); });
+        measure(parse, [&] { return PropertyList::parse(bytes).has_value(); });
+        measure(decode, [&] {
+            return KeyedUnarchiver::unarchiveObjectWithData(bytes, RZLumettaPreset::decodableClasses()).has_value();
+        });
     }
-    std::printf("%d presets x %d lamps, archive %lld bytes\n", presetCount, lampsPerPreset,
-                qlonglong(QFileInfo(store->presetArchivePath()).size()));
-    report("save", saves);
-    report("load", loads);
+
+    const QString store100 = QStringLiteral("preset store of %1 presets x %2 lamps (%3 MB)")
+                                 .arg(presetCount)
+                                 .arg(lampsPerPreset)
+                                 .arg(double(QFileInfo(path).size()) / 1e6, 0, 'f', 1);
+    targetRow(QStringLiteral("save, ") + store100 + QStringLiteral(", wall median"), save.median());
+    targetRow(QStringLiteral("load, ") + store100 + QStringLiteral(", wall median"), load.median());
+    targetRow(QStringLiteral("save, processor time, best"), save.best());
+    targetRow(QStringLiteral("load, processor time, best"), load.best());
+    row(QStringLiteral("save: archive in memory, processor best"), encode.best(), QStringLiteral("part of save"));
+    row(QStringLiteral("save: atomic file write, processor best"), write.best(), QStringLiteral("part of save"));
+    row(QStringLiteral("load: binary property list read, processor best"), parse.best(),
+        QStringLiteral("part of load"));
+    // The unarchiver reads the property list itself: decoding is what it adds to the read.
+    row(QStringLiteral("load: objects decoded, processor best"), decode.best() - parse.best(),
+        QStringLiteral("part of load"));
     return 0;
 }

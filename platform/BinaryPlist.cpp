@@ -1,6 +1,7 @@
 #include "platform/BinaryPlist.h"
 
-#include <QHash>
+#include "platform/BinaryPlistWriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,188 +17,44 @@ constexpr char magic[] = "bplist00";
 constexpr quint64 magicLength = 8;
 constexpr quint64 trailerLength = 32;
 
-int bytesFor(quint64 value) {
-    if (value < 0x100)
-        return 1;
-    if (value < 0x10000)
-        return 2;
-    if (value < 0x100000000ULL)
-        return 4;
-    return 8;
-}
-
-// The low nibble of an integer marker: log2 of the width.
-char widthExponent(int width) {
-    return char(width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3);
-}
-
-void appendBigEndian(QByteArray& out, quint64 value, int width) {
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xff));
-}
-
-quint64 doubleBits(double value) {
-    quint64 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 // ---- writing ---------------------------------------------------------------------------------
 
-class Writer {
-public:
-    QByteArray run(const PlistValue& root) {
-        flatten(root);
-        m_refSize = bytesFor(m_objects.size());
-        QByteArray out(magic, magicLength);
-        out.reserve(qsizetype(m_objects.size() * 12 + m_refs.size() * size_t(m_refSize)));
-        std::vector<quint64> offsets;
-        offsets.reserve(m_objects.size());
-        for (const Object& object : m_objects) {
-            offsets.push_back(quint64(out.size()));
-            encode(out, object);
-        }
-        const quint64 tableOffset = quint64(out.size());
-        const int offsetSize = bytesFor(tableOffset);
-        for (quint64 offset : offsets)
-            appendBigEndian(out, offset, offsetSize);
-        out.append(QByteArray(6, '\0'));
-        out.append(char(offsetSize));
-        out.append(char(m_refSize));
-        appendBigEndian(out, m_objects.size(), 8);
-        appendBigEndian(out, 0, 8);
-        appendBigEndian(out, tableOffset, 8);
-        return out;
+BinaryPlistWriter::Ref writeValue(BinaryPlistWriter& writer, const PlistValue& value) {
+    switch (value.type()) {
+    case Type::Boolean:
+        return writer.boolean(value.toBool());
+    case Type::Integer:
+        return writer.integer(value.toInteger());
+    case Type::Real:
+        return writer.real(value.toReal());
+    case Type::Date:
+        return writer.date(value.toDate());
+    case Type::Data:
+        return writer.data(value.toData());
+    case Type::String:
+        return writer.text(value.toString());
+    case Type::Uid:
+        return writer.uid(value.toUid());
+    case Type::Array: {
+        std::vector<BinaryPlistWriter::Ref> elements;
+        elements.reserve(value.items().size());
+        for (const PlistValue& item : value.items())
+            elements.push_back(writeValue(writer, item));
+        return writer.array(elements.data(), elements.size());
     }
-
-private:
-    struct Object {
-        const PlistValue* value = nullptr; // null for a shared text
-        const QString* text = nullptr;
-        size_t firstRef = 0; // arrays: elements; dictionaries: keys, then values
-        size_t refCount = 0;
-    };
-
-    quint64 flattenText(const QString& text) {
-        // Keys are mostly shared copies of a few texts: their storage identifies them quickly.
-        const auto seen = m_textStorage.constFind({text.constData(), text.size()});
-        if (seen != m_textStorage.cend())
-            return *seen;
-        auto known = m_texts.constFind(text);
-        if (known == m_texts.cend()) {
-            m_objects.push_back(Object{nullptr, &text});
-            known = m_texts.insert(text, m_objects.size() - 1);
+    case Type::Dictionary: {
+        std::vector<BinaryPlistWriter::Ref> keys, values;
+        keys.reserve(value.entries().size());
+        values.reserve(value.entries().size());
+        for (const auto& [key, member] : value.entries()) {
+            keys.push_back(writer.text(key));
+            values.push_back(writeValue(writer, member));
         }
-        m_textStorage.insert({text.constData(), text.size()}, *known);
-        return *known;
+        return writer.dictionary(keys.data(), values.data(), keys.size());
     }
-
-    quint64 flatten(const PlistValue& value) {
-        if (value.is(Type::String))
-            return flattenText(value.toString());
-        const quint64 index = m_objects.size();
-        m_objects.push_back(Object{&value});
-        // Children push and pop their own references above ours, so one stack serves them all.
-        const size_t mark = m_pending.size();
-        if (value.is(Type::Array)) {
-            for (const PlistValue& item : value.items())
-                m_pending.push_back(flatten(item));
-        } else if (value.is(Type::Dictionary)) {
-            for (const auto& entry : value.entries())
-                m_pending.push_back(flattenText(entry.first));
-            for (const auto& entry : value.entries())
-                m_pending.push_back(flatten(entry.second));
-        }
-        m_objects[index].firstRef = m_refs.size();
-        m_objects[index].refCount = m_pending.size() - mark;
-        m_refs.insert(m_refs.end(), m_pending.begin() + qsizetype(mark), m_pending.end());
-        m_pending.resize(mark);
-        return index;
     }
-
-    static void appendMarker(QByteArray& out, int kind, quint64 count) {
-        if (count < 15) {
-            out.append(char(kind | int(count)));
-            return;
-        }
-        out.append(char(kind | 0x0f));
-        const int width = bytesFor(count);
-        out.append(char(0x10 | widthExponent(width)));
-        appendBigEndian(out, count, width);
-    }
-
-    static void appendText(QByteArray& out, const QString& text) {
-        const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        if (ascii) {
-            appendMarker(out, 0x50, quint64(text.size()));
-            out.append(text.toLatin1());
-            return;
-        }
-        appendMarker(out, 0x60, quint64(text.size()));
-        for (QChar c : text)
-            appendBigEndian(out, c.unicode(), 2);
-    }
-
-    void encode(QByteArray& out, const Object& object) const {
-        if (!object.value) {
-            appendText(out, *object.text);
-            return;
-        }
-        const PlistValue& value = *object.value;
-        switch (value.type()) {
-        case Type::Boolean:
-            out.append(char(value.toBool() ? 0x09 : 0x08));
-            break;
-        case Type::Integer: {
-            const qint64 number = value.toInteger();
-            const int width = number < 0 ? 8 : bytesFor(quint64(number));
-            out.append(char(0x10 | widthExponent(width)));
-            appendBigEndian(out, quint64(number), width);
-            break;
-        }
-        case Type::Real:
-            out.append(char(0x23));
-            appendBigEndian(out, doubleBits(value.toReal()), 8);
-            break;
-        case Type::Date:
-            out.append(char(0x33));
-            appendBigEndian(out, doubleBits(value.toDate()), 8);
-            break;
-        case Type::Data:
-            appendMarker(out, 0x40, quint64(value.toData().size()));
-            out.append(value.toData());
-            break;
-        case Type::Uid: {
-            const int width = bytesFor(value.toUid());
-            out.append(char(0x80 | (width - 1)));
-            appendBigEndian(out, value.toUid(), width);
-            break;
-        }
-        case Type::Array:
-            appendMarker(out, 0xa0, object.refCount);
-            appendRefs(out, object);
-            break;
-        case Type::Dictionary:
-            appendMarker(out, 0xd0, object.refCount / 2);
-            appendRefs(out, object);
-            break;
-        case Type::String:
-            break;
-        }
-    }
-
-    void appendRefs(QByteArray& out, const Object& object) const {
-        for (size_t i = 0; i < object.refCount; ++i)
-            appendBigEndian(out, m_refs[object.firstRef + i], m_refSize);
-    }
-
-    std::vector<Object> m_objects;
-    std::vector<quint64> m_refs;
-    std::vector<quint64> m_pending;
-    QHash<QString, quint64> m_texts;
-    QHash<std::pair<const QChar*, qsizetype>, quint64> m_textStorage;
-    int m_refSize = 1;
-};
+    return 0;
+}
 
 // ---- reading ---------------------------------------------------------------------------------
 
@@ -225,7 +82,7 @@ public:
         m_tableOffset = tableOffset;
         m_budget = 2 * m_size + 1024;
         m_open.assign(count, false);
-        m_texts.resize(count);
+        m_textIndex.assign(count, noText);
         PlistValue root;
         if (!object(top, 0, root))
             return std::nullopt;
@@ -300,8 +157,8 @@ private:
             !offsetOf(index, at))
             return false;
         --m_budget;
-        if (!m_texts[index].isNull()) {
-            result = m_texts[index];
+        if (m_textIndex[index] != noText) {
+            result = m_texts[m_textIndex[index]];
             return true;
         }
         const uchar marker = m_data[at++];
@@ -343,8 +200,9 @@ private:
             QString decoded;
             if (!text(marker, at, decoded))
                 return false;
-            m_texts[index] = decoded.isNull() ? QStringLiteral("") : decoded;
-            result = m_texts[index];
+            m_textIndex[index] = m_texts.size();
+            m_texts.push_back(decoded.isNull() ? QStringLiteral("") : decoded);
+            result = m_texts.back();
             return true;
         }
         case 0x80: {
@@ -404,13 +262,18 @@ private:
     quint64 m_tableOffset = 0;
     quint64 m_budget = 0; // values still allowed to be made, so shared references cannot multiply
     std::vector<bool> m_open;
-    std::vector<QString> m_texts; // each text object decoded once
+    // Each text object decoded once; most objects are no texts, so the index stays small.
+    static constexpr quint64 noText = ~quint64(0);
+    std::vector<quint64> m_textIndex;
+    std::vector<QString> m_texts;
 };
 
 } // namespace
 
 QByteArray write(const PlistValue& root) {
-    return Writer().run(root);
+    BinaryPlistWriter writer;
+    const BinaryPlistWriter::Ref top = writeValue(writer, root);
+    return writer.finish(top);
 }
 
 std::optional<PlistValue> read(const QByteArray& bytes) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/BinaryPlistWriter.h"
 #include "platform/Coding.h"
-#include "platform/PlistValue.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -41,22 +41,34 @@ public:
     static QString archiveKey(const QString& key);
 
 private:
+    using Ref = BinaryPlistWriter::Ref;
+
     KeyedArchiver() = default;
     quint64 encodeValue(const QVariant& value);
     quint64 reserve();
-    quint64 append(PlistValue value);
-    void finish(quint64 uid, PlistValue dict, const QStringList& classes);
+    quint64 append(Ref ref);
+    // Members set from here on belong to a new object; gives the enclosing object's start.
+    size_t beginObject();
+    // The object at `index` becomes a dictionary of its members and its class; the enclosing
+    // object's members are set again from here on.
+    void endObject(quint64 index, const QStringList& classes, size_t outer);
     quint64 encodeCodingObject(const CodingPtr& object);
     quint64 encodeArray(const QVariantList& array);
     quint64 encodeDictionary(const QVariantMap& map);
     quint64 encodeURL(const QUrl& url);
     quint64 encodeDate(const QDateTime& date);
     quint64 classReference(const QStringList& classes);
-    void setInCurrent(const QString& key, PlistValue value);
+    Ref uidList(const std::vector<quint64>& uids);
+    void setMember(const QString& key, Ref value);
 
-    std::vector<PlistValue> m_objects;
+    // The archive goes straight into the binary form: no tree of values in between.
+    BinaryPlistWriter m_writer;
+    std::vector<Ref> m_objects; // each archived object's value in the writer, by UID
+    // Members of the objects being encoded, innermost last; each object's start at m_firstMember.
+    std::vector<Ref> m_memberKeys;
+    std::vector<Ref> m_memberValues;
+    size_t m_firstMember = 0;
     std::map<const Coding*, quint64> m_written;
     std::vector<CodingPtr> m_keptAlive; // so no address is reused while the archive is written
     QHash<QString, quint64> m_classReferences;
-    PlistValue* m_current = nullptr; // the dictionary of the object being encoded
 };

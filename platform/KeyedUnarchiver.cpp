@@ -172,22 +172,25 @@ QVariant KeyedUnarchiver::decodeUid(quint64 uid) {
         failWithReason(QStringLiteral("reference %1 points outside the archive's %2 objects").arg(uid).arg(count));
         return QVariant();
     }
-    if (const auto known = m_decoded.find(uid); known != m_decoded.end())
-        return known->second;
-    if (m_inProgress.count(uid)) {
+    if (m_progress[uid] == Progress::Done)
+        return m_decoded[uid];
+    if (m_progress[uid] == Progress::Decoding) {
         failWithReason(QStringLiteral("object %1 contains itself").arg(uid));
         return QVariant();
     }
-    if (m_inProgress.size() >= deepestNesting) {
+    if (m_decoding >= deepestNesting) {
         failWithReason(QStringLiteral("objects nested more than %1 deep").arg(deepestNesting));
         return QVariant();
     }
-    m_inProgress.insert(uid);
+    m_progress[uid] = Progress::Decoding;
+    ++m_decoding;
     QVariant value = decodeEntry(m_objects[uid]);
-    m_inProgress.erase(uid);
+    --m_decoding;
+    m_progress[uid] = Progress::NotYet;
     if (failed())
         return QVariant();
-    m_decoded.emplace(uid, value);
+    m_progress[uid] = Progress::Done;
+    m_decoded[uid] = value;
     return value;
 }
 

@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 // Reads a keyed archive (binary or XML property list). Foundation values come back as the
@@ -65,7 +64,7 @@ public:
 
 private:
     KeyedUnarchiver(const PlistValue::Array& objects, const DecodableClasses& classes)
-        : m_objects(objects), m_classes(classes) {}
+        : m_objects(objects), m_classes(classes), m_decoded(objects.size()), m_progress(objects.size()) {}
     template <class T> std::shared_ptr<T> objectOfClass(const QVariant& value, const QString& key) {
         if (!value.isValid())
             return nullptr;
@@ -89,7 +88,10 @@ private:
     const PlistValue::Array& m_objects;
     const DecodableClasses& m_classes;
     const PlistValue* m_current = nullptr;
-    std::map<quint64, QVariant> m_decoded;
-    std::set<quint64> m_inProgress;
+    // By UID: an archive holds a hundred thousand objects, so no node per entry.
+    enum class Progress : quint8 { NotYet, Decoding, Done };
+    std::vector<QVariant> m_decoded;
+    std::vector<Progress> m_progress;
+    size_t m_decoding = 0; // objects whose decode has begun and not ended: the nesting depth
     QString m_failure;
 };

@@ -161,3 +161,7 @@ void MenuItem::showWidget(QWidget* widget) {
     if (shownIn)
         shownIn->insertAction(next, m_qAction);
 }
+
+Menu* MenuItem::menu() const {
+    return m_menu;
+}

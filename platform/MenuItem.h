@@ -72,7 +72,7 @@ public:
 
     bool isSeparatorItem() const { return m_qAction->isSeparator(); }
 
-    Menu* menu() const { return m_menu; }
+    Menu* menu() const;
     QWidgetAction* qAction() const { return m_qAction; }
 
 private:

@@ -30,6 +30,10 @@ UserNotificationCenter& UserNotificationCenter::defaultUserNotificationCenter() 
 UserNotificationCenter::UserNotificationCenter(QDBusConnection bus, QObject* parent)
     : QObject(parent), m_bus(std::move(bus)) {}
 
+void UserNotificationCenter::setStatusItem(StatusItem* statusItem) {
+    m_statusItem = statusItem;
+}
+
 void UserNotificationCenter::scheduleNotification(const UserNotification& notification) {
     const quint64 id = m_nextId++;
     m_pending.append(Pending{id, notification});
@@ -46,19 +50,21 @@ QList<UserNotification> UserNotificationCenter::scheduledNotifications() const {
     return waiting;
 }
 
+// A notification stays scheduled until it has been shown, also while the service is being asked.
 void UserNotificationCenter::deliver(quint64 id) {
-    const auto found = std::find_if(m_pending.begin(), m_pending.end(), [id](const Pending& p) { return p.id == id; });
-    if (found == m_pending.end())
+    const auto found =
+        std::find_if(m_pending.cbegin(), m_pending.cend(), [id](const Pending& p) { return p.id == id; });
+    if (found == m_pending.cend())
         return;
-    const UserNotification notification = found->notification;
-    m_pending.erase(found);
+    const Pending pending = *found; // the list changes once it is shown
     if (m_bus.isConnected())
-        sendToService(notification);
+        sendToService(pending);
     else
-        showInBalloon(notification);
+        showInBalloon(pending);
 }
 
-void UserNotificationCenter::sendToService(const UserNotification& notification) {
+void UserNotificationCenter::sendToService(const Pending& pending) {
+    const UserNotification& notification = pending.notification;
     QDBusMessage notify = QDBusMessage::createMethodCall(service, servicePath, service, QStringLiteral("Notify"));
     QVariantMap hints;
     if (!notification.soundName.isEmpty())
@@ -66,32 +72,35 @@ void UserNotificationCenter::sendToService(const UserNotification& notification)
     notify << applicationName() << quint32(0) << QString() << notification.title << notification.informativeText
            << QStringList() << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify, serviceTimeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, notification] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, pending] {
         watcher->deleteLater();
         const QDBusPendingReply<quint32> reply = *watcher;
         if (reply.isError()) {
             logLine(QStringLiteral("No notification service answered (%1); showing the tray balloon")
                         .arg(reply.error().name()));
-            showInBalloon(notification);
+            showInBalloon(pending);
             return;
         }
-        delivered(notification, Route::NotificationService);
+        delivered(pending, Route::NotificationService);
     });
 }
 
-void UserNotificationCenter::showInBalloon(const UserNotification& notification) {
+void UserNotificationCenter::showInBalloon(const Pending& pending) {
+    const UserNotification& notification = pending.notification;
     if (!m_statusItem) {
         logLine(QStringLiteral("Notification not shown, no tray item: %1").arg(notification.title));
-        delivered(notification, Route::Nowhere);
+        delivered(pending, Route::Nowhere);
         return;
     }
     m_statusItem->trayIcon()->showMessage(notification.title, notification.informativeText,
                                           QSystemTrayIcon::Information);
-    delivered(notification, Route::TrayBalloon);
+    delivered(pending, Route::TrayBalloon);
 }
 
-void UserNotificationCenter::delivered(const UserNotification& notification, Route route) {
-    m_delivered.append(Delivery{notification, route});
+void UserNotificationCenter::delivered(const Pending& pending, Route route) {
+    m_delivered.append(Delivery{pending.notification, route});
+    const quint64 id = pending.id;
+    m_pending.removeIf([id](const Pending& p) { return p.id == id; });
     if (m_delivered.size() > deliveriesKept)
         m_delivered.removeFirst();
     emit didDeliverNotification();

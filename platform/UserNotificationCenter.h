@@ -26,11 +26,11 @@ public:
     explicit UserNotificationCenter(QDBusConnection bus, QObject* parent = nullptr);
 
     // The item whose balloon stands in for a missing notification service.
-    void setStatusItem(StatusItem* statusItem) { m_statusItem = statusItem; }
+    void setStatusItem(StatusItem* statusItem);
 
     void scheduleNotification(const UserNotification& notification);
 
-    // Waiting for their delivery date, in the order scheduled.
+    // Not yet shown (waiting for their delivery date or for the service's answer), in the order scheduled.
     QList<UserNotification> scheduledNotifications() const;
     // Shown so far, in the order shown, with the way each went.
     QList<Delivery> deliveredNotifications() const { return m_delivered; }
@@ -47,9 +47,9 @@ private:
     };
 
     void deliver(quint64 id);
-    void sendToService(const UserNotification& notification);
-    void showInBalloon(const UserNotification& notification);
-    void delivered(const UserNotification& notification, Route route);
+    void sendToService(const Pending& pending);
+    void showInBalloon(const Pending& pending);
+    void delivered(const Pending& pending, Route route);
 
     QDBusConnection m_bus;
     QPointer<StatusItem> m_statusItem;
