@@ -3,47 +3,15 @@
 // pairs once the bridge's link button has been pressed.
 // Runs under scripts/xvfb-run-tray (tst_tray_smoke.cmake); elsewhere there is nothing to check.
 #include "sim/SimBridge.h"
+#include "support/DesktopDriver.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
 namespace {
-
-// The tool's output, or nothing when it failed.
-std::optional<QString> runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// In the window tree the tray's embedded icons hang below trayer's "panel" window.
-bool trayHoldsIconOf(const QString& program) {
-    const QStringList lines = runTool("xwininfo", {"-root", "-tree"}).value_or(QString()).split('\n');
-    const QRegularExpression indentation(QStringLiteral("^\\s*"));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines[i].contains(QLatin1String("(\"panel\" \"trayer\")")))
-            continue;
-        const qsizetype panelDepth = indentation.match(lines[i]).capturedLength();
-        for (qsizetype j = i + 1; j < lines.size(); ++j) {
-            if (lines[j].trimmed().isEmpty() || indentation.match(lines[j]).capturedLength() <= panelDepth)
-                break;
-            if (lines[j].contains(QStringLiteral("(\"%1\"").arg(program), Qt::CaseInsensitive))
-                return true;
-        }
-    }
-    return false;
-}
-
-bool windowIsViewable(const QString& title) {
-    const auto ids = runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
-    return ids && !ids->trimmed().isEmpty();
-}
 
 int readsOfBridge(const SimBridge& bridge) {
     int count = 0;
@@ -102,9 +70,9 @@ void TestTraySmoke::firstRunOnDesktop() {
     m_lumetta.start(QStringLiteral(LUMETTA_BINARY_DIR "/app/lumetta"), {});
     QVERIFY(m_lumetta.waitForStarted());
 
-    QTRY_VERIFY_WITH_TIMEOUT(windowIsViewable("Lumetta Preferences"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(trayHoldsIconOf("lumetta"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(windowIsViewable("Find Hue Bridge"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(DesktopDriver::windowTitled("Lumetta Preferences").has_value(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(DesktopDriver::trayIconOf("lumetta").has_value(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(DesktopDriver::windowTitled("Find Hue Bridge").has_value(), 15000);
     // Discovery named the simulated bridge, and registration reads it with the new username.
     QTRY_VERIFY_WITH_TIMEOUT(readsOfBridge(m_bridge) > 0, 15000);
     // The registration proposes no username; the bridge's own is stored and read with.
@@ -113,7 +81,7 @@ void TestTraySmoke::firstRunOnDesktop() {
     QTest::qWait(2000);
     QCOMPARE(m_lumetta.state(), QProcess::Running);
     const QString shot = QStringLiteral(LUMETTA_BINARY_DIR "/tray-smoke-first-run.png");
-    QVERIFY(runTool("import", {"-window", "root", shot}));
+    QVERIFY(DesktopDriver::runTool("import", {"-window", "root", shot}));
     QVERIFY(QFileInfo(shot).size() > 0);
 }
 

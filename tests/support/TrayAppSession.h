@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DesktopDriver.h"
+#include "ScreenText.h"
+#include "SimBridgeProcess.h"
+
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+// The built lumetta program on the X server of $DISPLAY, with settings and archives of its own in
+// a temporary folder, discovery pointed at a simulated bridge in a process of its own, and driven
+// through its tray icon, menus and windows as a user does: entries and buttons are found by the
+// text the screen shows. Menus and windows are named by their X window id, since they move while
+// entries are appended.
+class TrayAppSession {
+public:
+    using WindowId = DesktopDriver::WindowId;
+
+    TrayAppSession();
+    ~TrayAppSession();
+    TrayAppSession(const TrayAppSession&) = delete;
+    TrayAppSession& operator=(const TrayAppSession&) = delete;
+
+    SimBridgeProcess bridge;
+
+    // Why the tests cannot run here, or empty when they can.
+    static QString missingTools();
+
+    // Starts the bridge with that many lamps, stores its host and a username it knows, as a first
+    // run leaves them, and launches the program.
+    bool launchPaired(int lamps);
+    // The standard settings as the program left them on disk.
+    QString storedSetting(const QString& key) const;
+    // The names of the presets in the program's presets file.
+    QStringList storedPresetNames() const;
+    // The lamp indexes of the first group of that name in the program's groups file; nothing when
+    // the file holds no such group.
+    std::optional<QStringList> storedLampsOfGroup(const QString& name) const;
+
+    bool launch();
+    bool isRunning() const { return m_lumetta.state() == QProcess::Running; }
+    // Waits until the program has ended by itself.
+    bool waitForExit();
+
+    // Closes what menus are open, then clicks the tray icon until the menu is open.
+    std::optional<WindowId> openMenuFromTray();
+    // Closes every open menu with the Escape key.
+    bool closeMenus();
+    // The menu that opens after the pointer rests on the entry title of menu.
+    std::optional<WindowId> openSubmenu(const WindowId& menu, const QString& title);
+    // Clicks the entry, button or label whose text holds title.
+    bool choose(const WindowId& window, const QString& title);
+
+    // Waits until a line that holds wanted shows in the window; its place on the screen.
+    std::optional<QRect> waitForText(const WindowId& window, const QString& wanted, int timeoutMs = 15000);
+    // Waits until some line of the window passes the test.
+    std::optional<ScreenText::Line> waitForLine(const WindowId& window, const std::function<bool(const QString&)>& test,
+                                                int timeoutMs = 15000);
+    std::optional<WindowId> waitForWindow(const QString& title, int timeoutMs = 15000);
+    // The program's windows that are open now, and the first one that opens after them.
+    QList<WindowId> openWindows() const;
+    std::optional<WindowId> waitForNewWindow(const QList<WindowId>& before, int timeoutMs = 15000);
+
+    // Saves a screenshot of the windows, side by side as they are, into the build tree's
+    // e2e-shots folder.
+    static bool shot(const QString& name, const QList<WindowId>& windows);
+
+private:
+    QList<WindowId> openMenus() const;
+
+    QTemporaryDir m_home;
+    QProcess m_lumetta;
+};
