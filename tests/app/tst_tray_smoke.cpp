@@ -4,6 +4,7 @@
 // Runs under scripts/xvfb-run-tray (tst_tray_smoke.cmake); elsewhere there is nothing to check.
 #include "sim/SimBridge.h"
 #include "support/DesktopDriver.h"
+#include "support/StopProcess.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -86,12 +87,7 @@ void TestTraySmoke::firstRunOnDesktop() {
 }
 
 void TestTraySmoke::cleanupTestCase() {
-    if (m_lumetta.state() == QProcess::NotRunning)
-        return;
-    m_lumetta.terminate();
-    if (!m_lumetta.waitForFinished(5000))
-        m_lumetta.kill();
-    m_lumetta.waitForFinished(5000);
+    stopProcess(m_lumetta);
 }
 
 QTEST_MAIN(TestTraySmoke)

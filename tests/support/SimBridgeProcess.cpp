@@ -1,4 +1,5 @@
 #include "SimBridgeProcess.h"
+#include "StopProcess.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -9,12 +10,7 @@
 #include <QtTest>
 
 SimBridgeProcess::~SimBridgeProcess() {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
-    m_process.waitForFinished(5000);
+    stopProcess(m_process);
 }
 
 bool SimBridgeProcess::start(int lamps) {

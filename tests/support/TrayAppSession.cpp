@@ -1,6 +1,7 @@
 #include "TrayAppSession.h"
 
 #include "DesktopDriver.h"
+#include "StopProcess.h"
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
@@ -66,12 +67,7 @@ std::optional<DesktopDriver::WindowId> firstNewOf(const std::function<QList<Desk
 TrayAppSession::TrayAppSession() = default;
 
 TrayAppSession::~TrayAppSession() {
-    if (m_lumetta.state() == QProcess::NotRunning)
-        return;
-    m_lumetta.terminate();
-    if (!m_lumetta.waitForFinished(5000))
-        m_lumetta.kill();
-    m_lumetta.waitForFinished(5000);
+    stopProcess(m_lumetta);
 }
 
 QString TrayAppSession::missingTools() {
