@@ -25,7 +25,7 @@ public:
     static Color calibratedRGB(double red, double green, double blue, double alpha = 1.0);
     // From hue, saturation and brightness, each clamped to 0..1; hue 1 is red again.
     static Color calibratedHSB(double hue, double saturation, double brightness, double alpha = 1.0);
-    // The colour panel's colours, read as calibrated RGB whatever Qt's own spec; an invalid
+    // The colour panel's colours, read as calibrated RGB whatever QColor's own colour model; an invalid
     // QColor gives opaque black.
     static Color fromQColor(const QColor& color);
     QColor toQColor() const;
