@@ -10,6 +10,7 @@
 #include "platform/Timer.h"
 #include "platform/UserNotificationCenter.h"
 #include "support/FakeNotificationService.h"
+#include "support/LampRequests.h"
 #include "support/PrivateSessionBus.h"
 #include "support/StoredBridgeFixture.h"
 #include "support/WaitOnClock.h"
@@ -28,13 +29,10 @@ UserNotificationCenter& center() {
 }
 
 // The bodies of the state writes the bridge received, in order, by lamp number.
-QMap<int, QList<QJsonObject>> stateWrites(const SimBridge& bridge) {
+QMap<int, QList<QJsonObject>> stateWritesByLamp(const SimBridge& bridge) {
     QMap<int, QList<QJsonObject>> writes;
-    for (const SimRequest& request : bridge.requests()) {
-        const QStringList parts = request.path.split(u'/');
-        if (request.method == u"PUT" && parts.size() == 6 && parts.at(5) == u"state")
-            writes[parts.at(4).toInt()].append(request.body.toObject());
-    }
+    for (const LampRequest& write : stateWrites(bridge))
+        writes[write.lamp].append(write.body);
     return writes;
 }
 
@@ -128,7 +126,7 @@ int TestModes::ticks(const QString& mode) const {
 
 QList<int> TestModes::brightnessWritten() const {
     QList<int> values;
-    for (const QJsonObject& body : stateWrites(m_fixture->bridge.sim).value(1))
+    for (const QJsonObject& body : stateWritesByLamp(m_fixture->bridge.sim).value(1))
         values.append(body.value("bri").toInt(-1));
     return values;
 }
@@ -248,7 +246,7 @@ void TestModes::randomTickSwitchesOnAndColoursEveryLamp() {
     m_delegate->random();
     QVERIFY(m_fixture->bridge.waitForRequests(10));
     QCOMPARE(m_fixture->reads(), 2);
-    const auto writes = stateWrites(m_fixture->bridge.sim);
+    const auto writes = stateWritesByLamp(m_fixture->bridge.sim);
     QCOMPARE(writes.keys(), (QList<int>{1, 2, 3, 4}));
     for (int number = 1; number <= 4; ++number) {
         const QList<QJsonObject>& bodies = writes.value(number);

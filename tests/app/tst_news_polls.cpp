@@ -5,12 +5,12 @@
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeSocialServices.h"
+#include "support/LampRequests.h"
 #include "support/LoopbackAddresses.h"
 #include "support/StoredBridgeFixture.h"
 #include "support/TestAccountProvider.h"
 #include "support/WaitOnClock.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -83,14 +83,10 @@ bool TestNewsPolls::settledAfter(const QString& path, int count) {
 
 // The lamp numbers sent the repeated-flash alert, in the order they came.
 QList<int> TestNewsPolls::lampsFlashed() const {
-    static const QRegularExpression stateWrite(QStringLiteral("^/api/[^/]+/lights/(\\d+)/state$"));
     QList<int> lamps;
-    for (const SimRequest& request : m_fixture->bridge.sim.requests()) {
-        const QRegularExpressionMatch match = stateWrite.match(request.path);
-        if (request.method == QLatin1String("PUT") && match.hasMatch() &&
-            request.body.toObject() == QJsonObject{{"alert", "lselect"}})
-            lamps << match.captured(1).toInt();
-    }
+    for (const LampRequest& write : stateWrites(m_fixture->bridge.sim))
+        if (write.body == QJsonObject{{"alert", "lselect"}})
+            lamps << write.lamp;
     return lamps;
 }
 

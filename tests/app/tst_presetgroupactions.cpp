@@ -8,6 +8,7 @@
 #include "platform/ControlTag.h"
 #include "platform/MenuItem.h"
 #include "platform/UserDefaults.h"
+#include "support/LampRequests.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -40,13 +41,10 @@ GroupRows rowsOf(const RZLumettaGroupStore::Items& groups) {
 }
 
 // The state bodies the bridge received, by lamp number.
-QMap<int, QJsonObject> stateWrites(const SimBridge& bridge) {
+QMap<int, QJsonObject> stateWritesByLamp(const SimBridge& bridge) {
     QMap<int, QJsonObject> writes;
-    for (const SimRequest& request : bridge.requests()) {
-        const QStringList parts = request.path.split(u'/');
-        if (request.method == u"PUT" && parts.size() == 6 && parts.at(5) == u"state")
-            writes.insert(parts.at(4).toInt(), request.body.toObject());
-    }
+    for (const LampRequest& write : stateWrites(bridge))
+        writes.insert(write.lamp, write.body);
     return writes;
 }
 
@@ -207,7 +205,7 @@ void TestPresetGroupActions::applyWritesStoredLampsToTheBridgeStoredNowWithoutRe
         QCOMPARE(request.method, "PUT");
         QVERIFY2(request.path.startsWith("/api/" + otherUsername + "/lights/"), qPrintable(request.path));
     }
-    const QMap<int, QJsonObject> writes = stateWrites(other.sim);
+    const QMap<int, QJsonObject> writes = stateWritesByLamp(other.sim);
     QCOMPARE(writes.keys(), (QList<int>{1, 2, 3}));
     QCOMPARE(writes.value(1).value("on").toBool(), true);
     QCOMPARE(writes.value(1).value("bri").toInt(), 77);

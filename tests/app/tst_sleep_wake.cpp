@@ -8,6 +8,7 @@
 #include "sim/SimBridge.h"
 #include "support/FakeLogind.h"
 #include "support/IsolatedSettings.h"
+#include "support/LampRequests.h"
 
 #include <QtTest>
 
@@ -18,9 +19,8 @@ const QString username = QStringLiteral("00112233445566778899AABBCCDDEEFF");
 // The "on" values the bridge was sent, one per lamp state write.
 QList<bool> onWrites(const SimBridge& bridge) {
     QList<bool> writes;
-    for (const auto& request : bridge.requests())
-        if (request.method == QLatin1String("PUT") && request.path.endsWith(QLatin1String("/state")))
-            writes << request.body.toObject().value(QStringLiteral("on")).toBool();
+    for (const LampRequest& write : stateWrites(bridge))
+        writes << write.body.value(QStringLiteral("on")).toBool();
     return writes;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/StatusItem.h"
+#include "support/LampRequests.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/DotView.h"
 
@@ -37,12 +38,10 @@ QPoint centreOfEntry(const MenuItem& item) {
     return shown->mapToGlobal(shown->actionGeometry(item.qAction()).center());
 }
 
-QList<QJsonObject> stateWrites(const SimBridge& bridge) {
+QList<QJsonObject> stateBodies(const SimBridge& bridge) {
     QList<QJsonObject> writes;
-    for (const SimRequest& request : bridge.requests()) {
-        if (request.method == QLatin1String("PUT") && request.path.endsWith(QLatin1String("/state")))
-            writes << request.body.toObject();
-    }
+    for (const LampRequest& write : stateWrites(bridge))
+        writes << write.body;
     return writes;
 }
 
@@ -119,9 +118,9 @@ void TestTrayMenu::clickOnChartColoursEveryLamp() {
     QVERIFY(movePointer(chart->mapToGlobal(chartOrigin + onChart)));
     QVERIFY(clickAt(chart->mapToGlobal(chartOrigin + onChart)));
     // The press and the release each sample and write every lamp once.
-    QTRY_COMPARE_WITH_TIMEOUT(stateWrites(m_fixture->bridge.sim).size(), 6, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(stateBodies(m_fixture->bridge.sim).size(), 6, 10000);
     QVERIFY(BridgeFixture::waitUntilIdle());
-    const QList<QJsonObject> writes = stateWrites(m_fixture->bridge.sim);
+    const QList<QJsonObject> writes = stateBodies(m_fixture->bridge.sim);
     for (int lamp = 0; lamp < 3; ++lamp) {
         const QJsonObject& press = writes.at(lamp);
         QCOMPARE(press.value("hue").toInteger(), expected.hue);

@@ -1,5 +1,6 @@
 #include "DelegateActionFixture.h"
 
+#include "LampRequests.h"
 #include "LoopbackAddresses.h"
 #include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
@@ -27,8 +28,7 @@ QList<int> DelegateActionFixture::lampsWrittenSorted() const {
 
 QList<QJsonObject> DelegateActionFixture::stateWriteBodies() const {
     QList<QJsonObject> bodies;
-    for (const SimRequest& request : bridge.sim.requests())
-        if (request.method == QLatin1String("PUT") && request.path.endsWith(QLatin1String("/state")))
-            bodies.append(request.body.toObject());
+    for (const LampRequest& write : stateWrites(bridge.sim))
+        bodies.append(write.body);
     return bodies;
 }

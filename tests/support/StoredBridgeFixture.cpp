@@ -1,11 +1,10 @@
 #include "StoredBridgeFixture.h"
 
+#include "LampRequests.h"
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/UserDefaults.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -48,12 +47,5 @@ int StoredBridgeFixture::reads() const {
 }
 
 QList<int> StoredBridgeFixture::lampsWritten() const {
-    static const QRegularExpression stateWrite(QStringLiteral("^/api/[^/]+/lights/(\\d+)/state$"));
-    QList<int> lamps;
-    for (const SimRequest& request : bridge.sim.requests()) {
-        const QRegularExpressionMatch match = stateWrite.match(request.path);
-        if (request.method == QLatin1String("PUT") && match.hasMatch())
-            lamps.append(match.captured(1).toInt());
-    }
-    return lamps;
+    return lampsOf(stateWrites(bridge.sim));
 }

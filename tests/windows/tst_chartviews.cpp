@@ -7,6 +7,7 @@
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/Screen.h"
+#include "support/LampRequests.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/ColorPicker.h"
 #include "windows/DotView.h"
@@ -14,7 +15,6 @@
 
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
@@ -63,12 +63,9 @@ void click(QWidget* view, Qt::MouseButton button, const QPoint& at) {
 
 // The colour values of every state write the bridge received, in order.
 QList<BridgeColor> colourWrites(const SimBridge& bridge) {
-    static const QRegularExpression stateWrite(QStringLiteral("^/api/[^/]+/lights/\\d+/state$"));
     QList<BridgeColor> writes;
-    for (const SimRequest& request : bridge.requests()) {
-        if (request.method != QLatin1String("PUT") || !stateWrite.match(request.path).hasMatch())
-            continue;
-        const QJsonObject body = request.body.toObject();
+    for (const LampRequest& write : stateWrites(bridge)) {
+        const QJsonObject& body = write.body;
         // Anything besides the three values (a colour temperature, an on state) shows as a miss.
         if (body.keys() != QStringList{"bri", "hue", "sat"})
             writes.append({-1, -1, -1});
