@@ -95,8 +95,9 @@ void TestWindowScreenshots::window() {
     fillIn(*controller);
     QVERIFY(!window->windowTitle().trimmed().isEmpty());
     QVERIFY(window->layout());
-    QVERIFY(window->width() >= window->minimumSizeHint().width());
-    QVERIFY(window->height() >= window->minimumSizeHint().height());
+    // The layout grows the window to its filled-in contents a few events later (on X11 through the server).
+    QTRY_VERIFY(window->width() >= window->minimumSizeHint().width());
+    QTRY_VERIFY(window->height() >= window->minimumSizeHint().height());
 
     const QString folder = QStringLiteral(LUMETTA_BINARY_DIR "/screenshots/%1").arg(QGuiApplication::platformName());
     QVERIFY(QDir().mkpath(folder));
