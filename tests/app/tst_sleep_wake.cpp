@@ -108,6 +108,8 @@ void TestSleepWake::switchesLampsByOption() {
     launch();
     const int delayLocks = switches ? 1 : 0;
     QTRY_COMPARE(m_logind->heldLocks(), delayLocks);
+    // logind counts the lock before its answer reaches us.
+    QTRY_COMPARE(Workspace::shared().holdsSleepDelay(), switches);
 
     noteAndSettle(&Workspace::postWillSleepForTests);
     QCOMPARE(onWrites(*m_bridge), switches ? QList<bool>({false, false}) : QList<bool>());
@@ -119,6 +121,7 @@ void TestSleepWake::switchesLampsByOption() {
         QVERIFY(m_bridge->requests().isEmpty());
     // Taken again after the wake, for the next sleep.
     QTRY_COMPARE(m_logind->heldLocks(), delayLocks);
+    QTRY_COMPARE(Workspace::shared().holdsSleepDelay(), switches);
     QCOMPARE(m_logind->inhibitCalls().size() - inhibitsBefore, 2 * delayLocks);
 }
 

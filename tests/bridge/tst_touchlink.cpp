@@ -114,8 +114,8 @@ private slots:
                 [&droppedAt, outcome] { droppedAt = outcome->sinceStart.elapsed(); });
 
         QTRY_COMPARE_WITH_TIMEOUT(outcome->calls, 1, Clock::milliseconds(10) + 5000);
-        QVERIFY(droppedAt >= Clock::milliseconds(5) - 10);
-        QVERIFY(droppedAt < outcome->atMilliseconds);
+        QVERIFY2(droppedAt >= Clock::milliseconds(5) - 10, QByteArray::number(droppedAt));
+        QVERIFY2(droppedAt < outcome->atMilliseconds, QByteArray::number(droppedAt));
         QCOMPARE(outcome->text, noResponse);
         QVERIFY(outcome->atMilliseconds >= Clock::milliseconds(10) - 10);
     }

@@ -89,14 +89,14 @@ void HttpReplyParserTest::reads() {
     QFETCH(State, state);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    for (const qsizetype piece : {reply.size(), qsizetype(1)}) {
+    for (const qsizetype chunk : {reply.size(), qsizetype(1)}) {
         HttpReplyParser parser;
         QByteArray received;
-        for (qsizetype at = 0; at < reply.size(); at += piece)
-            parser.feed(QByteArrayView(reply).sliced(at, std::min(piece, reply.size() - at)), &received);
+        for (qsizetype at = 0; at < reply.size(); at += chunk)
+            parser.feed(QByteArrayView(reply).sliced(at, std::min(chunk, reply.size() - at)), &received);
         if (peerCloses)
             parser.peerClosed();
-        const QByteArray how = piece == 1 ? "byte by byte" : "whole";
+        const QByteArray how = chunk == 1 ? "byte by byte" : "whole";
         QVERIFY2(parser.state() == state, (how + ": " + parser.failure().toUtf8()).constData());
         QCOMPARE(parser.statusCode(), status);
         QCOMPARE(received, body);

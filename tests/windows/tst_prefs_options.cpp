@@ -174,7 +174,7 @@ void TestPrefsOptions::sleepModeHoldsTheSleepDelay() {
     m_pvc->sleepMode()->click();
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaSleepMode), QStringLiteral("1"));
     QTRY_COMPARE(m_logind->heldLocks(), 1);
-    QVERIFY(Workspace::shared().holdsSleepDelay());
+    QTRY_VERIFY(Workspace::shared().holdsSleepDelay());
 
     QTest::ignoreMessage(QtInfoMsg, "Turn Sleep Mode Off 0");
     m_pvc->sleepMode()->click();
