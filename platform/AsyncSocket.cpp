@@ -19,8 +19,11 @@ AsyncSocket::AsyncSocket(AsyncSocketDelegate* delegate)
     : m_delegate(delegate), m_context(std::make_unique<QObject>()), m_tcp(new QTcpSocket),
       m_connectTimer(new QTimer(m_context.get())), m_readTimer(new QTimer(m_context.get())) {
     QObject* context = m_context.get();
-    m_connectTimer->setSingleShot(true);
-    m_readTimer->setSingleShot(true);
+    // Timeouts never end early: a coarse Qt timer may fire up to 5% before its time.
+    for (QTimer* timer : {m_connectTimer, m_readTimer}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     QObject::connect(m_tcp, &QTcpSocket::connected, context, [this] { onConnected(); });
     QObject::connect(m_tcp, &QTcpSocket::readyRead, context, [this] { onBytesAvailable(); });
     QObject::connect(m_tcp, &QTcpSocket::errorOccurred, context, [this] {

@@ -11,6 +11,7 @@
 HttpExchange::HttpExchange(const URLRequest& request, URLConnectionDelegate* delegate)
     : m_request(request), m_delegate(delegate), m_parser(request.method == "HEAD") {
     m_silence.setSingleShot(true);
+    m_silence.setTimerType(Qt::PreciseTimer);
     connect(&m_silence, &QTimer::timeout, this, &HttpExchange::timedOut);
 }
 
