@@ -24,8 +24,10 @@ char widthExponent(int width) {
 }
 
 void appendBigEndian(QByteArray& out, quint64 value, int width) {
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xff));
+    char bytes[8] = {};
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        bytes[i] = char(value & 0xff);
+    out.append(bytes, width);
 }
 
 quint64 doubleBits(double value) {
