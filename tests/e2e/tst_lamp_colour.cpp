@@ -1,5 +1,6 @@
 // A lamp coloured from the tray menu as a user does it, seen in the simulated bridge's state: a
 // colour typed into the lamp's hexadecimal entry and applied, and a click on its colour chart.
+#include "support/LampRequests.h"
 #include "support/TrayAppSession.h"
 
 #include <QtTest>
@@ -11,10 +12,7 @@ const QString firstLamp = QStringLiteral("Living Room");
 constexpr int firstLampNumber = 1;
 
 int stateWritesTo(SimBridgeProcess& bridge, int number) {
-    int writes = 0;
-    for (const auto& request : bridge.requests())
-        writes += request.method == "PUT" && request.path.endsWith(QStringLiteral("/lights/%1/state").arg(number));
-    return writes;
+    return int(lampsOf(stateWrites(bridge.requests())).count(number));
 }
 
 } // namespace

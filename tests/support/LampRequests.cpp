@@ -2,40 +2,57 @@
 
 #include "sim/SimBridge.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace {
 
-QList<LampRequest> matching(const SimBridge& sim, const QString& method, const QRegularExpression& path) {
+QJsonObject bodyOf(const SimRequest& request) {
+    return request.body.toObject();
+}
+
+QJsonObject bodyOf(const SimBridgeProcess::Request& request) {
+    return QJsonDocument::fromJson(request.body.toUtf8()).object();
+}
+
+template <class Request>
+QList<LampRequest> matching(const QList<Request>& requests, const QString& method, const QRegularExpression& path) {
     QList<LampRequest> found;
-    for (const SimRequest& request : sim.requests()) {
+    for (const Request& request : requests) {
         const QRegularExpressionMatch match = path.match(request.path);
         if (request.method == method && match.hasMatch())
-            found.append({match.captured(1).toInt(), request.body.toObject()});
+            found.append({match.captured(1).toInt(), bodyOf(request)});
     }
     return found;
+}
+
+const QRegularExpression& stateWritePath() {
+    static const QRegularExpression path(QStringLiteral("^/api/[^/]+/lights/(\\d+)/state$"));
+    return path;
 }
 
 } // namespace
 
 QList<LampRequest> stateWrites(const SimBridge& sim) {
-    static const QRegularExpression path(QStringLiteral("^/api/[^/]+/lights/(\\d+)/state$"));
-    return matching(sim, QStringLiteral("PUT"), path);
+    return matching(sim.requests(), QStringLiteral("PUT"), stateWritePath());
+}
+
+QList<LampRequest> stateWrites(const QList<SimBridgeProcess::Request>& requests) {
+    return matching(requests, QStringLiteral("PUT"), stateWritePath());
 }
 
 QList<LampRequest> lampChanges(const SimBridge& sim) {
     static const QRegularExpression path(QStringLiteral("^/api/[^/]+/lights/(\\d+)$"));
-    return matching(sim, QStringLiteral("PUT"), path);
+    return matching(sim.requests(), QStringLiteral("PUT"), path);
 }
 
 QList<LampRequest> schedulesCreated(const SimBridge& sim) {
     static const QRegularExpression path(QStringLiteral("^/api/[^/]+/schedules$()"));
-    static const QRegularExpression address(QStringLiteral("^/api/[^/]+/lights/(\\d+)/state$"));
-    QList<LampRequest> schedules = matching(sim, QStringLiteral("POST"), path);
+    QList<LampRequest> schedules = matching(sim.requests(), QStringLiteral("POST"), path);
     for (LampRequest& schedule : schedules) {
         const QString commandAddress =
             schedule.body.value(QStringLiteral("command")).toObject().value(QStringLiteral("address")).toString();
-        schedule.lamp = address.match(commandAddress).captured(1).toInt();
+        schedule.lamp = stateWritePath().match(commandAddress).captured(1).toInt();
     }
     return schedules;
 }

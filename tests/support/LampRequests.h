@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimBridgeProcess.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -15,6 +17,8 @@ struct LampRequest {
 
 // PUT .../lights/N/state
 QList<LampRequest> stateWrites(const SimBridge& sim);
+// The same, from the request log of the simulated bridge in a process of its own.
+QList<LampRequest> stateWrites(const QList<SimBridgeProcess::Request>& requests);
 // PUT .../lights/N (the lamp resource: renames)
 QList<LampRequest> lampChanges(const SimBridge& sim);
 // POST .../schedules, each with the lamp number its command addresses (0 when none)
