@@ -43,6 +43,7 @@ void appendLampCheckBox(Menu& submenu, D* delegate, const std::shared_ptr<RZLume
 }
 
 void appendLampCheckBoxes(Menu& submenu, D* delegate, const std::shared_ptr<RZLumettaGroup>& group, const RZHue& hue) {
+    const Menu::Batch batch(submenu);
     submenu.addSeparatorItem();
     const auto lights = hue.lights();
     for (qsizetype i = 0; i < lights.size(); ++i)

@@ -51,6 +51,8 @@ void startLampRead(const std::shared_ptr<Menu>& menu, RZLumettaAppDelegate* dele
 
 void appendLampEntries(Menu& menu, const std::shared_ptr<RZHue>& hue, RZLumettaAppDelegate* delegate,
                        const LampReadReport& report) {
+    // The read's entries go into an open menu together, which then lays itself out once.
+    const Menu::Batch batch(menu);
     if (givesNoLampList(hue)) {
         report.noLampList();
         menu.addSeparatorItem();

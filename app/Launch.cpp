@@ -1,6 +1,7 @@
 // The launch sequence and the first run.
 #include "app/RZLumettaAppDelegate.h"
 
+#include "app/MenuFreshness.h"
 #include "bridge/RZHue.h"
 #include "model/SettingsKeys.h"
 #include "platform/Application.h"
@@ -29,6 +30,8 @@ void RZLumettaAppDelegate::applicationDidFinishLaunching() {
     m_statusItem->setHighlightMode(true);
     endModesQuietly();
     startTimers();
+    m_menuFreshness = std::make_unique<MenuFreshness>(
+        m_modes, [this] { pingTimerDidFire(); }, [this] { return m_statusBarMenu->isOpen(); });
     pingTimerDidFire();
     Application::orderFront(m_window);
     Application::shared().activateIgnoringOtherApps(true);
@@ -47,6 +50,7 @@ void RZLumettaAppDelegate::createStatusItem() {
     // The item belongs to this object and goes with it.
     m_statusItem->setAction([this] { toggleMenu(); });
     m_statusItem->setDoubleAction([this] { toggleMenu(); });
+    m_statusItem->setMenuWillOpen([this] { m_menuFreshness->menuWillOpen(); });
     m_dockTile = std::make_unique<DockTile>(m_statusItem.get());
 }
 

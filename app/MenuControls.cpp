@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,16 @@ namespace {
 
 constexpr int brightnessMaximum = 255;
 constexpr int tickMarks = 34;
+
+// A slider in a menu changes its lamps only when dragged or clicked: the wheel scrolls the menu
+// instead, and the keys move through the entries.
+class MenuSlider : public QSlider {
+public:
+    MenuSlider() : QSlider(Qt::Horizontal) { setFocusPolicy(Qt::NoFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
 
 } // namespace
 
@@ -21,7 +32,7 @@ QPushButton* MenuControls::pushButton(const QString& title, QSize size) {
 }
 
 QSlider* MenuControls::brightnessSlider(QSize size, double value) {
-    auto* slider = new QSlider(Qt::Horizontal);
+    auto* slider = new MenuSlider;
     slider->setRange(0, brightnessMaximum);
     slider->setValue(value > 0 ? int(std::lround(std::min(value, double(brightnessMaximum)))) : 0);
     slider->setTickPosition(QSlider::TicksBelow);

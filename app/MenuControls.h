@@ -11,7 +11,8 @@ class QSlider;
 namespace MenuControls {
 
 QPushButton* pushButton(const QString& title, QSize size);
-// 0 to 255 with 34 tick marks, sending its action while it is dragged.
+// 0 to 255 with 34 tick marks, sending its action while it is dragged; the mouse wheel and the
+// keys leave it alone.
 QSlider* brightnessSlider(QSize size, double value);
 QLineEdit* textField(QSize size);
 

@@ -70,6 +70,10 @@ void ModeController::loop() {
 void ModeController::endQuietly() {
     m_loopmode = false;
     stop(m_looptimer);
+    endRandomQuietly();
+}
+
+void ModeController::endRandomQuietly() {
     m_randomizing = false;
     stop(m_timer);
 }

@@ -21,8 +21,6 @@ public:
 
     bool loopmode() const { return m_loopmode; }
     bool randomizing() const { return m_randomizing; }
-    // Only the flag: a menu that finds no lamps shows the mode off while its ticks go on.
-    void setRandomizing(bool randomizing) { m_randomizing = randomizing; }
     std::int64_t counter() const { return m_counter; }
     const std::shared_ptr<Timer>& looptimer() const { return m_looptimer; }
     const std::shared_ptr<Timer>& timer() const { return m_timer; }
@@ -39,6 +37,9 @@ public:
     void loop();
     // Both modes off, nobody told.
     void endQuietly();
+    // The random colour mode alone off, nobody told: its ticks would only fail while the bridge
+    // gives no lamps, and start again unseen once it answers.
+    void endRandomQuietly();
 
     static constexpr double tickSeconds = 10.0;
 

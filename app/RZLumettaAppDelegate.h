@@ -15,6 +15,7 @@
 
 class ColorWell;
 class DockTile;
+class MenuFreshness;
 class GroupRenameViewController;
 class MenuItem;
 class NewsPoller;
@@ -86,8 +87,6 @@ public:
     void loopPreset();
     void loop();
     void random();
-    // A menu that finds no lamps shows the random mode off; its timer goes on.
-    void setRandomizing(bool randomizing) { m_modes.setRandomizing(randomizing); }
     const ModeController& modes() const { return m_modes; }
 
     // Windows opened from the menu (WindowActions.cpp). Each opening makes a new controller and
@@ -138,6 +137,7 @@ private:
     void endModesQuietly();
     // The status menu (StatusMenu.cpp).
     void replaceStatusBarMenu(std::shared_ptr<Menu> menu);
+    void popUpFreshMenu();
     void lampReadGaveNoLampList();
     void lampCounted(int reachableLamps);
     // News polls (NewsFlash.cpp): made on first use, a child of this object.
@@ -155,6 +155,8 @@ private:
 
     // Working state of the lamp entries of the menu.
     std::int32_t m_NumberofActiveLights = 0;
+    // Made at launch: the menu a user opens shows what was done before.
+    std::unique_ptr<MenuFreshness> m_menuFreshness;
     // The preset loop and the random colour mode; their timers tick into this object.
     ModeController m_modes{this, [this] { loop(); }, [this] { random(); }};
 

@@ -1,6 +1,7 @@
 // The status menu: rebuilt from scratch each time, popped up under the tray item.
 #include "app/RZLumettaAppDelegate.h"
 
+#include "app/MenuFreshness.h"
 #include "app/StatusMenuBuilder.h"
 #include "model/SettingsKeys.h"
 #include "platform/Application.h"
@@ -9,6 +10,8 @@
 #include "platform/Menu.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
+
+#include <QTimer>
 
 void RZLumettaAppDelegate::pingTimerDidFire() {
     m_NumberofActiveLights = 0;
@@ -25,6 +28,8 @@ void RZLumettaAppDelegate::pingTimerDidFire() {
                                   self->lampCounted(reachable);
                           }};
     replaceStatusBarMenu(StatusMenuBuilder(this, std::move(report)).build(randomizing(), loopmode()));
+    if (m_menuFreshness)
+        m_menuFreshness->menuRebuilt();
 }
 
 void RZLumettaAppDelegate::toggleMenu() {
@@ -44,16 +49,28 @@ void RZLumettaAppDelegate::statusItemClick() {
 void RZLumettaAppDelegate::applicationDidBecomeActive() {
     // Activation may come before the launch has made the item.
     if (m_statusItem)
-        m_statusItem->popUpStatusItemMenu(m_statusBarMenu);
+        popUpFreshMenu();
+}
+
+// The current menu, unless it is behind what was done since it was built.
+void RZLumettaAppDelegate::popUpFreshMenu() {
+    if (!m_statusBarMenu->isOpen())
+        m_menuFreshness->menuWillOpen();
+    m_statusItem->popUpStatusItemMenu(m_statusBarMenu);
 }
 
 void RZLumettaAppDelegate::menuWillOpen(Menu*) {
     Application::shared().activateIgnoringOtherApps(true);
 }
 
+// Qt closes a menu before it runs the chosen entry's action, so the new menu is built after that
+// action; one that the action opened itself stays.
 void RZLumettaAppDelegate::menuDidClose(Menu*) {
-    pingTimerDidFire();
-    Application::shared().activateIgnoringOtherApps(false);
+    QTimer::singleShot(0, this, [this] {
+        if (!m_statusBarMenu->isOpen())
+            pingTimerDidFire();
+        Application::shared().activateIgnoringOtherApps(false);
+    });
 }
 
 // The replaced menu may live on while a read still appends to it; it no longer reports here.
@@ -65,7 +82,7 @@ void RZLumettaAppDelegate::replaceStatusBarMenu(std::shared_ptr<Menu> menu) {
 }
 
 void RZLumettaAppDelegate::lampReadGaveNoLampList() {
-    setRandomizing(false);
+    m_modes.endRandomQuietly();
     m_dockTile->setBadgeLabel(QStringLiteral("!"));
 }
 

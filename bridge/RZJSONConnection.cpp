@@ -1,5 +1,7 @@
 #include "bridge/RZJSONConnection.h"
 
+#include "bridge/ExchangeEndings.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,4 +75,5 @@ void RZJSONConnection::connectionDidFailWithError(const QString& error) {
 void RZJSONConnection::leaveActiveConnections() {
     runningConnections().removeOne(shared_from_this());
     m_internalConnection.reset();
+    emit ExchangeEndings::shared().exchangeEnded(m_request.method);
 }

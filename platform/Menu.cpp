@@ -3,14 +3,19 @@
 #include "platform/MenuItem.h"
 #include "platform/Timer.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QScreen>
+
 #include <utility>
 
 std::shared_ptr<Menu> Menu::create(const QString& title) {
     return std::shared_ptr<Menu>(new Menu(title), [](Menu* menu) { menu->deleteLater(); });
 }
 
-Menu::Menu(const QString& title) : m_menu(std::make_unique<QMenu>()) {
+Menu::Menu(const QString& title) : m_menu(std::make_unique<MenuWidget>()) {
     m_menu->setToolTipsVisible(true);
+    m_menu->setKeyEquivalentHandler([this](const QKeyEvent& event) { return chooseByKeyEquivalent(event); });
     setTitle(title);
     connect(m_menu.get(), &QMenu::aboutToShow, this, &Menu::opened);
     connect(m_menu.get(), &QMenu::aboutToHide, this, &Menu::closed);
@@ -41,23 +46,75 @@ MenuItem* Menu::addSeparatorItem() {
     return addItem(MenuItem::separatorItem());
 }
 
+Menu::Batch::Batch(Menu& menu) : m_menu(menu) {
+    ++m_menu.m_batchDepth;
+}
+
+Menu::Batch::~Batch() {
+    if (--m_menu.m_batchDepth == 0)
+        m_menu.showPendingItems();
+}
+
 MenuItem* Menu::insertItem(MenuItem* item, int index) {
     populate();
     if (item->m_menu)
         item->m_menu->removeItem(item);
     index = std::clamp(index, 0, numberOfItems());
-    QAction* before = index < numberOfItems() ? m_items.at(index)->qAction() : nullptr;
+    const bool appending = index == numberOfItems();
+    // Only appends wait for their batch: an entry put between others comes after those waiting.
+    if (!appending)
+        showPendingItems();
     item->setParent(this);
     item->m_menu = this;
     m_items.insert(index, item);
+    if (appending && m_batchDepth > 0) {
+        item->m_waiting = true;
+        ++m_waitingCount;
+        return item;
+    }
+    QAction* before = appending ? nullptr : m_items.at(index + 1)->qAction();
     m_menu->insertAction(before, item->qAction());
+    keepOnScreen();
     return item;
+}
+
+// The waiting entries are the last ones of the menu.
+void Menu::showPendingItems() {
+    if (m_waitingCount == 0)
+        return;
+    const QList<MenuItem*> waiting = m_items.mid(m_items.size() - m_waitingCount);
+    m_waitingCount = 0;
+    m_menu->beginBatch();
+    for (MenuItem* item : waiting) {
+        item->m_waiting = false;
+        m_menu->addAction(item->qAction());
+    }
+    m_menu->endBatch();
+    keepOnScreen();
+}
+
+// A grown menu that no longer fits on its screen is placed again, which also lets a menu taller
+// than the screen scroll.
+void Menu::keepOnScreen() {
+    if (!m_menu->isVisible() || m_placing)
+        return;
+    const QScreen* screen = m_menu->screen();
+    if (!screen || screen->geometry().contains(m_menu->geometry()))
+        return;
+    const QPoint to = m_placement ? m_placement(m_menu->sizeHint()) : m_menu->pos();
+    m_placing = true;
+    m_menu->popup(to);
+    m_placing = false;
 }
 
 void Menu::removeItem(MenuItem* item) {
     populate();
     if (!m_items.removeOne(item))
         return;
+    if (item->m_waiting) {
+        item->m_waiting = false;
+        --m_waitingCount;
+    }
     m_menu->removeAction(item->qAction());
     item->m_menu = nullptr;
     // The item may be the sender whose action is running now.
@@ -89,7 +146,12 @@ MenuItem* Menu::itemWithTitle(const QString& title) const {
 }
 
 void Menu::popUp(const QPoint& globalPosition) {
-    m_menu->popup(globalPosition);
+    popUp([globalPosition](QSize) { return globalPosition; });
+}
+
+void Menu::popUp(Placement placement) {
+    m_placement = std::move(placement);
+    m_menu->popup(m_placement(m_menu->sizeHint()));
 }
 
 void Menu::close() {
@@ -97,6 +159,9 @@ void Menu::close() {
 }
 
 void Menu::opened() {
+    // Placing an open menu again is no new opening.
+    if (m_placing)
+        return;
     populate();
     if (!m_tracking) {
         m_tracking = true;
@@ -113,6 +178,37 @@ void Menu::closed() {
     }
     if (m_delegate)
         m_delegate->menuDidClose(this);
+}
+
+Menu* Menu::rootMenu() {
+    Menu* root = this;
+    while (root->m_supermenuItem && root->m_supermenuItem->menu())
+        root = root->m_supermenuItem->menu();
+    return root;
+}
+
+bool Menu::chooseByKeyEquivalent(const QKeyEvent& event) {
+    const QKeySequence keys(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+    Menu* root = rootMenu();
+    MenuItem* item = root->itemWithKeyEquivalent(keys);
+    if (!item)
+        return false;
+    root->close();
+    item->qAction()->trigger();
+    return true;
+}
+
+// Entries a populator has not made yet have no key equivalents to offer.
+MenuItem* Menu::itemWithKeyEquivalent(const QKeySequence& keys) const {
+    for (MenuItem* item : m_items) {
+        if (item->isEnabled() && !item->keyEquivalent().isEmpty() && item->qAction()->shortcut() == keys)
+            return item;
+        if (const Menu* submenu = item->submenu()) {
+            if (MenuItem* found = submenu->itemWithKeyEquivalent(keys))
+                return found;
+        }
+    }
+    return nullptr;
 }
 
 void Menu::populate() const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/MenuWidget.h"
+
 #include <QList>
-#include <QMenu>
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -11,6 +13,8 @@
 
 class Menu;
 class MenuItem;
+class QKeyEvent;
+class QKeySequence;
 
 // Told when a menu opens and when it has closed (after its tracking ended, before
 // the chosen entry's action runs).
@@ -25,12 +29,28 @@ public:
 // (an open pop-up, a running read that appends to it) keeps it alive; the last
 // owner's release deletes it once control is back in the event loop, so a menu
 // may be dropped from its own delegate callbacks. While a menu is open the timer
-// layer knows it (MenuTracking). Entries may be added while it is open.
+// layer knows it (MenuTracking). Entries may be added while it is open; an open
+// menu that grows stays inside its screen. While a menu is open, the key
+// equivalents of its entries and of those of its submenus choose their entry as
+// a click would: the menu closes, then the entry's action runs.
 class Menu : public QObject {
     Q_OBJECT
 public:
     static std::shared_ptr<Menu> create(const QString& title = {});
     ~Menu() override;
+
+    // Entries appended while a batch lives go into the shown menu together when the last batch
+    // ends, so an open menu lays itself out once for all of them.
+    class Batch {
+    public:
+        explicit Batch(Menu& menu);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Menu& m_menu;
+    };
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
@@ -62,8 +82,12 @@ public:
     // The entry whose submenu this is, or null.
     MenuItem* supermenuItem() const { return m_supermenuItem; }
 
-    // Opens the menu at a point in global coordinates and returns at once.
+    // Where a menu of a given size goes: the top left corner in global coordinates.
+    using Placement = std::function<QPoint(QSize size)>;
+    // Opens the menu at a point in global coordinates, or where the placement puts a menu of its
+    // size, and returns at once. When the open menu grows, the placement places it again.
     void popUp(const QPoint& globalPosition);
+    void popUp(Placement placement);
     bool isOpen() const { return m_tracking; }
     void close();
 
@@ -74,13 +98,23 @@ private:
     explicit Menu(const QString& title);
     void opened();
     void closed();
+    void showPendingItems();
+    void keepOnScreen();
+    Menu* rootMenu();
+    bool chooseByKeyEquivalent(const QKeyEvent& event);
+    MenuItem* itemWithKeyEquivalent(const QKeySequence& keys) const;
     // Runs the populator once; what it makes is the menu's content from the start, so even a
     // look at a const menu may make it.
     void populate() const;
 
     QString m_title;
-    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<MenuWidget> m_menu;
     QList<MenuItem*> m_items;
+    // The last entries, added during a batch, that the QMenu does not show yet.
+    qsizetype m_waitingCount = 0;
+    int m_batchDepth = 0;
+    Placement m_placement;
+    bool m_placing = false;
     mutable std::function<void(Menu& menu)> m_populate;
     MenuDelegate* m_delegate = nullptr;
     MenuItem* m_supermenuItem = nullptr;

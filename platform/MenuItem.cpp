@@ -1,5 +1,6 @@
 #include "platform/MenuItem.h"
 
+#include "platform/DisplayText.h"
 #include "platform/Images.h"
 #include "platform/Menu.h"
 
@@ -11,9 +12,7 @@ namespace {
 // What QMenu draws: '&' would start a mnemonic and a tab would start the
 // shortcut column.
 QString shownText(const QString& title) {
-    QString text = title;
-    text.remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char('\r'));
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return withoutControlCharacters(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QKeySequence shortcutFor(const QString& key) {
@@ -150,7 +149,7 @@ void MenuItem::updateShownWidget() {
 void MenuItem::showWidget(QWidget* widget) {
     if (widget == m_qAction->defaultWidget())
         return;
-    QMenu* shownIn = m_menu ? m_menu->qMenu() : nullptr;
+    QMenu* shownIn = m_menu && !m_waiting ? m_menu->qMenu() : nullptr;
     QAction* next = nullptr;
     if (shownIn) {
         const MenuItem* following = m_menu->itemAtIndex(m_menu->indexOfItem(this) + 1);
@@ -158,8 +157,10 @@ void MenuItem::showWidget(QWidget* widget) {
         shownIn->removeAction(m_qAction);
     }
     m_qAction->setDefaultWidget(widget);
-    if (shownIn)
+    if (shownIn) {
         shownIn->insertAction(next, m_qAction);
+        m_menu->keepOnScreen();
+    }
 }
 
 Menu* MenuItem::menu() const {

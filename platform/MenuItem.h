@@ -93,6 +93,8 @@ private:
     QPointer<QWidget> m_view;
     bool m_state = false;
     bool m_enabled = true;
+    // In its menu, waiting for the menu's batch to end before the QMenu shows it.
+    bool m_waiting = false;
     QPointer<Menu> m_menu;
     QWidgetAction* m_qAction;
 };

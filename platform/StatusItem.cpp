@@ -10,14 +10,16 @@
 
 namespace {
 
-// Under the icon, or above it when the icon sits in the lower half of its screen.
-QPoint popUpPosition(const QRect& icon, const QSize& menuSize) {
+// Under the icon, or above it when the icon sits in the lower half of its screen. A tray that
+// tells nobody where its icons are (a StatusNotifierItem host) gets the menu at the pointer, which
+// has just clicked the icon.
+Menu::Placement popUpPlacement(const QRect& icon) {
     if (!icon.isValid())
-        return QCursor::pos();
+        return [pointer = QCursor::pos()](QSize) { return pointer; };
     const QScreen* screen = QGuiApplication::screenAt(icon.center());
     if (screen && icon.center().y() > screen->geometry().center().y())
-        return QPoint(icon.left(), icon.top() - menuSize.height());
-    return icon.bottomLeft() + QPoint(0, 1);
+        return [icon](QSize menuSize) { return QPoint(icon.left(), icon.top() - menuSize.height()); };
+    return [icon](QSize) { return icon.bottomLeft() + QPoint(0, 1); };
 }
 
 } // namespace
@@ -54,7 +56,7 @@ void StatusItem::popUpStatusItemMenu(const std::shared_ptr<Menu>& menu) {
         m_openMenu.reset();
     });
     setHighlighted(m_highlightMode);
-    menu->popUp(popUpPosition(m_tray->geometry(), menu->qMenu()->sizeHint()));
+    menu->popUp(popUpPlacement(m_tray->geometry()));
 }
 
 void StatusItem::setTitle(const QString& title) {
@@ -77,6 +79,8 @@ void StatusItem::activate(QSystemTrayIcon::ActivationReason reason) {
     if (!m_enabled || reason == QSystemTrayIcon::MiddleClick)
         return;
     if (m_menu) {
+        if (m_menuWillOpen && !m_menu->isOpen())
+            m_menuWillOpen();
         popUpStatusItemMenu(m_menu);
         return;
     }

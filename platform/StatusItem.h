@@ -40,10 +40,12 @@ public:
     // The item shares ownership of its menu.
     Menu* menu() const { return m_menu.get(); }
     void setMenu(std::shared_ptr<Menu> menu) { m_menu = std::move(menu); }
+    // Runs when a click is about to open the item's menu; it may give the item another menu.
+    void setMenuWillOpen(std::function<void()> willOpen) { m_menuWillOpen = std::move(willOpen); }
 
     // Opens menu under the icon (above it when the tray is at the bottom) and
     // returns at once; the item holds the menu while it is open. A menu that is
-    // open already stays where it is.
+    // open already stays where it is. As the open menu grows it is placed anew.
     void popUpStatusItemMenu(const std::shared_ptr<Menu>& menu);
 
     // A tray icon shows no text: the title is shown as the tool tip when no tool tip is set.
@@ -77,6 +79,7 @@ private:
     bool m_enabled = true;
     std::function<void()> m_action;
     std::function<void()> m_doubleAction;
+    std::function<void()> m_menuWillOpen;
     std::shared_ptr<Menu> m_menu;
     std::shared_ptr<Menu> m_openMenu;
     QString m_title;

@@ -4,13 +4,16 @@
 #include "app/RZLumettaAppDelegate.h"
 #include "model/BridgeColor.h"
 #include "model/RZLumettaPresetStore.h"
+#include "model/SettingsKeys.h"
 #include "platform/Color.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/Timer.h"
+#include "platform/UserDefaults.h"
 #include "platform/UserNotificationCenter.h"
 #include "support/FakeNotificationService.h"
 #include "support/LampRequests.h"
+#include "support/MenuDriver.h"
 #include "support/PrivateSessionBus.h"
 #include "support/StoredBridgeFixture.h"
 #include "support/WaitOnClock.h"
@@ -64,6 +67,7 @@ private slots:
     void endingBothModesQuietly_data();
     void endingBothModesQuietly();
     void menuEntriesSwitchTheModes();
+    void lampReadWithoutLampListEndsTheRandomModeQuietly();
 
 private:
     void addPreset(int brightness);
@@ -344,18 +348,26 @@ void TestModes::endingBothModesQuietly() {
     QCOMPARE(announcedTitles().size(), 3);
 }
 
-// The entries of the real status menu after a launch, chosen as a user would; the running mode's
-// entry carries a check mark.
+// The entries of the real status menu after a launch, chosen as a user would; the menu that comes
+// next marks the running mode's entry.
 void TestModes::menuEntriesSwitchTheModes() {
     m_delegate->applicationDidFinishLaunching();
-    const auto choose = [this](const QString& submenu, const QString& entry) {
-        MenuItem* modes = m_delegate->statusBarMenu()->itemWithTitle(submenu);
+    const auto marks = [this](const QString& submenu) {
+        QStringList titles;
+        for (const MenuItem* item : m_delegate->statusBarMenu()->itemWithTitle(submenu)->submenu()->items())
+            titles << item->title();
+        return titles;
+    };
+    const auto choose = [this, &marks](const QString& submenu, const QString& entry) {
+        const std::shared_ptr<Menu> shown = m_delegate->statusBarMenu();
+        MenuItem* modes = shown->itemWithTitle(submenu);
         QVERIFY(modes && modes->submenu());
         MenuItem* item = modes->submenu()->itemWithTitle(entry);
         QVERIFY2(item, qPrintable(entry));
-        item->qAction()->trigger();
-        // Closing the menu rebuilds it, marks and all.
-        m_delegate->menuDidClose(m_delegate->statusBarMenu().get());
+        QVERIFY(chooseEntry(*item));
+        QTRY_VERIFY(m_delegate->statusBarMenu() != shown);
+        const bool running = submenu == "Random Mode" ? m_delegate->randomizing() : m_delegate->loopmode();
+        QCOMPARE(marks(submenu), running ? QStringList({"✓On", "Off"}) : QStringList({"On", "✓Off"}));
     };
     choose("Random Mode", "On");
     QVERIFY(m_delegate->randomizing());
@@ -369,6 +381,23 @@ void TestModes::menuEntriesSwitchTheModes() {
     choose("Presets Loop Mode", "Off");
     QVERIFY(!m_delegate->loopmode());
     QTRY_COMPARE(announcedTitles().size(), 5);
+}
+
+// Like All > Off: once the bridge answers again no random colours come, and nobody is told.
+void TestModes::lampReadWithoutLampListEndsTheRandomModeQuietly() {
+    m_delegate->applicationDidFinishLaunching();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    start("random");
+    QTRY_COMPARE(announcedTitles(), QStringList{"Random is Turned On"});
+    m_fixture->storeUnknownUsername();
+    m_delegate->pingTimerDidFire();
+    QTRY_VERIFY(!m_delegate->randomizing());
+    QVERIFY(!m_delegate->modes().timer());
+    UserDefaults::standardUserDefaults().setObject(m_fixture->bridge.username, LumettaAPIUsernamePrefKey);
+    QVERIFY(waitOnClock(25));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->lampsWritten(), QList<int>{});
+    QCOMPARE(announcedTitles(), QStringList{"Random is Turned On"});
 }
 
 QTEST_MAIN(TestModes)

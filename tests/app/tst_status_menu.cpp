@@ -14,6 +14,7 @@
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
 #include "support/MenuDescription.h"
+#include "support/MenuDriver.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -362,10 +363,15 @@ void TestStatusMenu::colourEntryLabelsToggleTheMenu() {
     QTRY_VERIFY(Application::shared().isActive());
     const std::shared_ptr<Menu> before = m_delegate->statusBarMenu();
     Menu* all = entryTitled(before.get(), "«All»")->submenu();
-    entryTitled(all, submenu)->submenu()->itemAtIndex(entry)->performAction();
+    QVERIFY(chooseEntry(*entryTitled(all, submenu)->submenu()->itemAtIndex(entry)));
     QVERIFY(m_delegate->statusBarMenu() != before);
-    QVERIFY(m_delegate->statusBarMenu()->isOpen());
-    m_delegate->statusBarMenu()->close();
+    const std::shared_ptr<Menu> popped = m_delegate->statusBarMenu();
+    QVERIFY(popped->isOpen());
+    // The closing of the menu chosen from leaves the one the entry opened.
+    QTest::qWait(50);
+    QCOMPARE(m_delegate->statusBarMenu(), popped);
+    QVERIFY(popped->isOpen());
+    popped->close();
     waitForReads();
 }
 
@@ -377,7 +383,7 @@ void TestStatusMenu::closingTheMenuRebuildsIt() {
     QVERIFY(QTest::qWaitForWindowExposed(shown->qMenu()));
     const int readsBefore = m_fixture->reads();
     shown->close();
-    QVERIFY(m_delegate->statusBarMenu() != shown);
+    QTRY_VERIFY(m_delegate->statusBarMenu() != shown);
     QCOMPARE(m_delegate->statusItem()->menu(), m_delegate->statusBarMenu().get());
     QCOMPARE(shown->delegate(), nullptr);
     waitForReads();
@@ -443,7 +449,7 @@ void TestStatusMenu::cloudMirrorStartsAtEveryRebuildWhileOn() {
 void TestStatusMenu::preferencesEntryShowsThePreferences() {
     launch();
     QVERIFY(!m_delegate->pvc()->isViewLoaded());
-    entryTitled(menu(), "«Preferences...»")->performAction();
+    QVERIFY(chooseEntry(*entryTitled(menu(), "«Preferences...»")));
     QVERIFY(m_delegate->pvc()->view()->window()->isVisible());
     waitForReads();
 }

@@ -1,18 +1,21 @@
 // The lamp entries that the lamp read of a rebuild appends to the status menu, the notice when the
 // bridge gives no lamp list, the badge, and which menu a read belongs to.
 #include "app/RZLumettaAppDelegate.h"
+#include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
 #include "support/MenuDescription.h"
+#include "support/MenuDriver.h"
 #include "support/StoredBridgeFixture.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -57,7 +60,6 @@ private slots:
     void everyLampUnreachable();
     void noLampList_data();
     void noLampList();
-    void noLampListEndsRandomMode();
     void emptyLampListLeavesBadge();
     void swatchTitles_data();
     void swatchTitles();
@@ -67,6 +69,12 @@ private slots:
     void readAnsweringWhileMenuIsOpen();
     void entriesDrivenAsClicksReachTheBridge_data();
     void entriesDrivenAsClicksReachTheBridge();
+    void nextMenuShowsWhatTheChosenEntryDid_data();
+    void nextMenuShowsWhatTheChosenEntryDid();
+    void openingAfterAChangeElsewhereShowsIt_data();
+    void openingAfterAChangeElsewhereShowsIt();
+    void wheelOverMenuSliderSendsNothing_data();
+    void wheelOverMenuSliderSendsNothing();
 
 private:
     Menu* menu() const { return m_delegate->statusBarMenu().get(); }
@@ -188,19 +196,6 @@ void TestStatusMenuLamps::noLampList() {
     QCOMPARE(describeEntries(*menu(), fixedEntries), unreachableNotice);
     QVERIFY(!menu()->itemAtIndex(fixedEntries + 1)->isEnabled());
     QCOMPARE(badge(), "!");
-}
-
-void TestStatusMenuLamps::noLampListEndsRandomMode() {
-    m_delegate->applicationDidFinishLaunching();
-    QVERIFY(BridgeFixture::waitUntilIdle());
-    m_delegate->randomize();
-    if (!m_delegate->randomizing())
-        QSKIP("the random colour mode does not start yet");
-    m_fixture->storeUnknownUsername();
-    m_delegate->pingTimerDidFire();
-    QVERIFY(BridgeFixture::waitUntilIdle());
-    QVERIFY(!m_delegate->randomizing());
-    m_delegate->randomizestop();
 }
 
 void TestStatusMenuLamps::emptyLampListLeavesBadge() {
@@ -347,17 +342,17 @@ void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge() {
         fields.last()->view()->findChild<QPushButton*>()->click();
     };
     if (path == "all off")
-        menu()->itemWithTitle("«All»")->submenu()->itemWithTitle("«Off»")->performAction();
+        QVERIFY(chooseEntry(*menu()->itemWithTitle("«All»")->submenu()->itemWithTitle("«Off»")));
     else if (path == "lamp slider")
         qobject_cast<QSlider*>(menu()->itemAtIndex(secondBlock + 5)->view())->setValue(100);
     else if (path == "lamp switch")
-        lamp->items().last()->performAction();
+        QVERIFY(chooseEntry(*lamp->items().last()));
     else if (path == "lamp hex")
         typeAndApply(lamp->itemWithTitle("Set with Hex Color")->submenu(), {"ff0000"});
     else if (path == "group rgb")
         typeAndApply(group->itemWithTitle("Set with RGB Color")->submenu(), {"255", "0", "0"});
     else
-        group->itemWithTitle("«Off»")->performAction();
+        QVERIFY(chooseEntry(*group->itemWithTitle("«Off»")));
     QVERIFY(BridgeFixture::waitUntilIdle());
     QList<int> lamps = m_fixture->lampsWritten();
     std::sort(lamps.begin(), lamps.end());
@@ -366,6 +361,142 @@ void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge() {
         if (request.method == "PUT")
             QCOMPARE(request.body.toObject().value("sat").toInt(-1), saturation);
     }
+}
+
+void TestStatusMenuLamps::nextMenuShowsWhatTheChosenEntryDid_data() {
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("shown");
+    // Whether the entry's action has done its part by the time it returns.
+    QTest::addColumn<bool>("atOnce");
+    const QString group = "\"Group 1\" rep=group:Group 1 submenu";
+    QTest::newRow("Create Group") << QStringList{"«Create Group»"} << group << true;
+    QTest::newRow("Create Preset") << QStringList{"«Create Preset»"} << "\"Preset 1\" action rep=preset:Preset 1"
+                                   << false;
+    QTest::newRow("Random Mode > On") << QStringList{"«Random Mode»", "«On»"} << "\"«✓On»\" action" << true;
+    QTest::newRow("All > Off") << QStringList{"«All»", "«Off»"} << activeOff << false;
+    QTest::newRow("Ctrl+Shift+G with the menu open") << QStringList{} << group << true;
+}
+
+// The menu that opens after an entry was chosen shows what the entry did, once the bridge has taken
+// its writes, and is ready before it opens.
+void TestStatusMenuLamps::nextMenuShowsWhatTheChosenEntryDid() {
+    QFETCH(QStringList, path);
+    QFETCH(QString, shown);
+    QFETCH(bool, atOnce);
+    for (int lamp = 1; lamp <= 3; ++lamp)
+        setState(lamp, true, 0, 255, 254);
+    launchAndRead();
+    StatusItem* item = m_delegate->statusItem();
+    item->activate(QSystemTrayIcon::Trigger);
+    QVERIFY(QTest::qWaitForWindowExposed(menu()->qMenu()));
+    if (path.isEmpty()) {
+        QTest::keyClick(menu()->qMenu(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    } else {
+        MenuItem* entry = menu()->itemWithTitle(path.first());
+        for (const QString& title : path.mid(1))
+            entry = entry->submenu()->itemWithTitle(title);
+        QVERIFY(chooseEntry(*entry));
+    }
+    QVERIFY(!menu()->isOpen());
+    // Everything the whole tree shows, the mode submenus included.
+    const auto everything = [this] {
+        QStringList entries = describeEntries(*menu());
+        entries += describeEntries(*menu()->itemWithTitle("«Random Mode»")->submenu());
+        return entries;
+    };
+    // The new menu comes after the entry's action.
+    if (atOnce)
+        QVERIFY(everything().contains(shown));
+    QTRY_VERIFY(BridgeFixture::waitUntilIdle() && everything().contains(shown));
+    const std::shared_ptr<Menu> ready = m_delegate->statusBarMenu();
+    item->activate(QSystemTrayIcon::Trigger);
+    QCOMPARE(menu(), ready.get());
+    QVERIFY(ready->isOpen());
+    if (path.contains("«Off»"))
+        QCOMPARE(everything().count(activeOn), 0);
+    ready->close();
+    m_delegate->randomizestop();
+}
+
+void TestStatusMenuLamps::openingAfterAChangeElsewhereShowsIt_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("bridge saved in the preferences") << "host" << activeOn;
+    QTest::newRow("preset renamed in the preferences") << "preset"
+                                                       << "\"Evening\" action rep=preset:Evening";
+    QTest::newRow("nothing") << "" << activeOn;
+}
+
+// Changes made outside the menu, with no bridge exchange to tell of them, show when it next opens.
+void TestStatusMenuLamps::openingAfterAChangeElsewhereShowsIt() {
+    QFETCH(QString, change);
+    QFETCH(QString, shown);
+    setState(1, true, 0, 255, 254);
+    auto& defaults = UserDefaults::standardUserDefaults();
+    const QString host = defaults.stringForKey(LumettaHostPrefKey);
+    if (change == "host")
+        defaults.setObject(QStringLiteral("127.0.0.1:9"), LumettaHostPrefKey);
+    auto preset = RZLumettaPresetStore::sharedStore()->createPreset();
+    launchAndRead();
+    const std::shared_ptr<Menu> before = m_delegate->statusBarMenu();
+    const int reads = m_fixture->reads();
+    if (change == "host")
+        defaults.setObject(host, LumettaHostPrefKey);
+    else if (change == "preset")
+        preset->setName("Evening");
+
+    m_delegate->statusItem()->activate(QSystemTrayIcon::Trigger);
+    QVERIFY(menu()->isOpen());
+    QCOMPARE(menu() == before.get(), change.isEmpty());
+    QTRY_VERIFY(describeEntries(*menu()).contains(shown));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(m_fixture->reads(), change.isEmpty() ? reads : reads + 1);
+    menu()->close();
+}
+
+void TestStatusMenuLamps::wheelOverMenuSliderSendsNothing_data() {
+    QTest::addColumn<QString>("slider");
+    QTest::newRow("a lamp's") << "lamp";
+    QTest::newRow("All's") << "All";
+    QTest::newRow("a group's") << "group";
+}
+
+// Scrolling a long menu over its sliders changes no lamp; the menu may scroll instead.
+void TestStatusMenuLamps::wheelOverMenuSliderSendsNothing() {
+    QFETCH(QString, slider);
+    m_fixture->addGroup("Living", {"0", "2"});
+    launchAndRead();
+    const std::shared_ptr<Menu> shown = m_delegate->statusBarMenu();
+    m_delegate->statusItem()->popUpStatusItemMenu(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown->qMenu()));
+    Menu* holding = shown.get();
+    if (slider != "lamp") {
+        MenuItem* parent = shown->itemWithTitle(slider == "All" ? "«All»" : "Living");
+        shown->qMenu()->setActiveAction(parent->qAction());
+        QTRY_VERIFY(parent->submenu()->isOpen());
+        holding = parent->submenu();
+    }
+    QSlider* wheeled = nullptr;
+    for (MenuItem* entry : holding->items()) {
+        if (auto* found = qobject_cast<QSlider*>(entry->view()))
+            wheeled = found;
+    }
+    QVERIFY(wheeled);
+    QTRY_VERIFY(wheeled->isVisible());
+    const int value = wheeled->value();
+    sim().clearRequests();
+    const QPointF centre = QRectF(wheeled->rect()).center();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(centre, wheeled->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(wheeled, &wheel);
+    }
+    QCOMPARE(wheeled->value(), value);
+    QCOMPARE(wheeled->focusPolicy(), Qt::NoFocus);
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(sim().requests().size(), 0);
+    shown->close();
 }
 
 QTEST_MAIN(TestStatusMenuLamps)

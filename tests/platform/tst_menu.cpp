@@ -4,6 +4,7 @@
 #include "platform/Timer.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QtTest>
 
@@ -37,6 +38,22 @@ void deleteDroppedMenus() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QStringList shownTitles(const Menu& menu) {
+    QStringList shown;
+    for (const QAction* action : menu.qMenu()->actions())
+        shown << action->text();
+    return shown;
+}
+
+// An entry as tall as a lamp's brightness slider.
+MenuItem* addSliderEntry(Menu& menu, const QString& title) {
+    MenuItem* entry = menu.addItem(title, [](MenuItem*) {});
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setFixedSize(290, 40);
+    entry->setView(slider);
+    return entry;
+}
+
 } // namespace
 
 class MenuTest : public QObject {
@@ -56,6 +73,11 @@ private slots:
     void submenuOutlivesItsMenuWhileHeld();
     void viewIsShownAlsoWhenSetAfterAdding();
     void entriesAppendedWhileOpenAreShown();
+    void batchShowsItsEntriesWhenItEnds();
+    void openMenuThatGrowsStaysOnItsScreen_data();
+    void openMenuThatGrowsStaysOnItsScreen();
+    void keyEquivalentChoosesItsEntryWhileOpen_data();
+    void keyEquivalentChoosesItsEntryWhileOpen();
     void populatorFillsOnFirstNeed_data();
     void populatorFillsOnFirstNeed();
     void delegateAndTrackingFollowOpenAndClose();
@@ -281,6 +303,150 @@ void MenuTest::entriesAppendedWhileOpenAreShown() {
     QVERIFY(menu->qMenu()->sizeHint().height() > heightBefore);
     QTRY_VERIFY(lamp->view()->isVisible());
     menu->close();
+}
+
+// An open menu takes a batch's entries once the batch ends, in order, views and images included.
+void MenuTest::batchShowsItsEntriesWhenItEnds() {
+    auto menu = Menu::create();
+    menu->addItem("Quit", [](MenuItem*) {});
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+    MenuItem* slider = nullptr;
+    {
+        const Menu::Batch batch(*menu);
+        menu->addSeparatorItem();
+        menu->addItem("")->setImageNamed("bar");
+        {
+            const Menu::Batch inner(*menu);
+            slider = addSliderEntry(*menu, " Kitchen\n\t");
+        }
+        QCOMPARE(menu->numberOfItems(), 4);
+        QCOMPARE(menu->indexOfItem(slider), 3);
+        QCOMPARE(shownTitles(*menu), QStringList{"Quit"});
+        // An entry put between others shows at once, after the waiting ones.
+        menu->insertItem(new MenuItem("First"), 0);
+        QCOMPARE(shownTitles(*menu), (QStringList{"First", "Quit", "", "", " Kitchen"}));
+        menu->addItem("Last");
+        QCOMPARE(shownTitles(*menu).size(), 5);
+    }
+    QCOMPARE(shownTitles(*menu), (QStringList{"First", "Quit", "", "", " Kitchen", "Last"}));
+    QTRY_VERIFY(slider->view()->isVisible());
+    QVERIFY(qobject_cast<QLabel*>(menu->itemAtIndex(3)->qAction()->defaultWidget()));
+    menu->close();
+}
+
+void MenuTest::openMenuThatGrowsStaysOnItsScreen_data() {
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("inBatch");
+    QTest::newRow("below a point near the bottom") << "bottom" << 40 << true;
+    QTest::newRow("at the right edge") << "right" << 40 << true;
+    QTest::newRow("above an icon at the bottom") << "above" << 8 << true;
+    QTest::newRow("above an icon, taller than the screen") << "above" << 40 << true;
+    QTest::newRow("entry by entry") << "bottom" << 40 << false;
+}
+
+// A menu taller than its screen scrolls in one column instead of spreading past its edges.
+void MenuTest::openMenuThatGrowsStaysOnItsScreen() {
+    QFETCH(QString, opening);
+    QFETCH(int, entries);
+    QFETCH(bool, inBatch);
+    auto menu = Menu::create();
+    menu->addItem("Quit", [](MenuItem*) {});
+    const QRect screen = menu->qMenu()->screen()->geometry();
+    const QPoint icon(screen.right() - 30, screen.bottom() - 20);
+    if (opening == "above")
+        menu->popUp([icon](QSize size) { return QPoint(icon.x(), icon.y() - size.height()); });
+    else
+        menu->popUp(opening == "right" ? QPoint(screen.right() - 20, 10) : QPoint(10, screen.bottom() - 100));
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+    std::optional<Menu::Batch> batch;
+    if (inBatch)
+        batch.emplace(*menu);
+    for (int lamp = 1; lamp <= entries; ++lamp)
+        addSliderEntry(*menu, QStringLiteral("Lamp %1").arg(lamp));
+    batch.reset();
+    const QRect shown = menu->qMenu()->geometry();
+    QVERIFY2(
+        screen.contains(shown),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QVERIFY(shown.width() < 2 * 290);
+    // It grows away from the icon while there is room.
+    if (opening == "above" && shown.height() < icon.y() - screen.top())
+        QCOMPARE(shown.bottom(), icon.y() - 1);
+    if (shown.height() < screen.height() - 40) {
+        menu->close();
+        return;
+    }
+    // What the screen cannot hold scrolls into view.
+    QWheelEvent down(QPointF(20, 20), menu->qMenu()->mapToGlobal(QPointF(20, 20)), {}, {0, -120}, Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    const QRect lastBefore = menu->qMenu()->actionGeometry(menu->items().last()->qAction());
+    for (int notch = 0; notch < 40; ++notch)
+        QApplication::sendEvent(menu->qMenu(), &down);
+    const QRect lastAfter = menu->qMenu()->actionGeometry(menu->items().last()->qAction());
+    QVERIFY(lastAfter.top() < lastBefore.top());
+    QVERIFY(lastAfter.bottom() <= menu->qMenu()->height());
+    menu->close();
+}
+
+void MenuTest::keyEquivalentChoosesItsEntryWhileOpen_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("openSubmenu");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("entry of the open menu") << "Create Group"
+                                            << "" << QKeySequence("Ctrl+Shift+G") << true;
+    QTest::newRow("lower-case key") << "Quit"
+                                    << "" << QKeySequence("Ctrl+Q") << true;
+    QTest::newRow("entry of a closed submenu") << "Off"
+                                               << "" << QKeySequence("Ctrl+Shift+F") << true;
+    QTest::newRow("pressed in the open submenu") << "Create Group"
+                                                 << "All" << QKeySequence("Ctrl+Shift+G") << true;
+    QTest::newRow("disabled entry") << "Create Preset"
+                                    << "" << QKeySequence("Ctrl+Shift+C") << false;
+    QTest::newRow("no entry of that key") << ""
+                                          << "" << QKeySequence("Ctrl+Shift+X") << false;
+    QTest::newRow("shift missing") << ""
+                                   << "" << QKeySequence("Ctrl+G") << false;
+}
+
+// As a click would: the menus close, then the entry's action runs.
+void MenuTest::keyEquivalentChoosesItsEntryWhileOpen() {
+    QFETCH(QString, entry);
+    QFETCH(QString, openSubmenu);
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, chosen);
+    auto menu = Menu::create("Lumetta");
+    RecordingDelegate delegate;
+    menu->setDelegate(&delegate);
+    const auto record = [&delegate](MenuItem* sender) { delegate.events << sender->title(); };
+    auto all = Menu::create();
+    all->addItem("Off", record, "F");
+    menu->addItem("All")->setSubmenu(all);
+    menu->addItem("Create Preset", record, "C")->setEnabled(false);
+    menu->addItem("Create Group", record, "G");
+    menu->addItem("Quit", record, "q");
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+    Menu* pressedIn = menu.get();
+    if (!openSubmenu.isEmpty()) {
+        menu->qMenu()->setActiveAction(menu->itemWithTitle(openSubmenu)->qAction());
+        QTRY_VERIFY(all->isOpen());
+        pressedIn = all.get();
+    }
+
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(pressedIn->qMenu(), combination.key(), combination.keyboardModifiers());
+    if (chosen) {
+        QCOMPARE(delegate.events, (QStringList{"willOpen", "didClose", entry}));
+        QVERIFY(!menu->isOpen());
+        QVERIFY(!all->isOpen());
+    } else {
+        QCOMPARE(delegate.events, QStringList{"willOpen"});
+        QVERIFY(menu->isOpen());
+        menu->close();
+    }
 }
 
 // A menu filled on first need shows the same entries as one filled at once, whichever comes first.

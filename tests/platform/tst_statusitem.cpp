@@ -11,6 +11,7 @@ private slots:
     void itemWithoutMenuRunsActions_data();
     void itemWithoutMenuRunsActions();
     void itemWithMenuOpensItInsteadOfAction();
+    void menuMayBeReplacedJustBeforeAClickOpensIt();
     void highlightShowsWhileMenuIsOpen_data();
     void highlightShowsWhileMenuIsOpen();
     void openMenuIsKeptUntilClosed();
@@ -62,6 +63,29 @@ void StatusItemTest::itemWithMenuOpensItInsteadOfAction() {
     QVERIFY(menu->isOpen());
     QCOMPARE(menu->qMenu()->pos(), shownAt);
     menu->close();
+}
+
+void StatusItemTest::menuMayBeReplacedJustBeforeAClickOpensIt() {
+    StatusItem item;
+    item.setImage("lamps_symbol");
+    auto stale = Menu::create("Lumetta");
+    stale->addItem("Quit", [](MenuItem*) {});
+    auto fresh = Menu::create("Lumetta");
+    fresh->addItem("Quit", [](MenuItem*) {});
+    int asked = 0;
+    item.setMenuWillOpen([&] {
+        ++asked;
+        item.setMenu(fresh);
+    });
+    item.setMenu(stale);
+    item.activate(QSystemTrayIcon::Trigger);
+    QCOMPARE(asked, 1);
+    QVERIFY(fresh->isOpen());
+    QVERIFY(!stale->isOpen());
+    // A click on the icon while the menu is open changes nothing.
+    item.activate(QSystemTrayIcon::Trigger);
+    QCOMPARE(asked, 1);
+    fresh->close();
 }
 
 void StatusItemTest::highlightShowsWhileMenuIsOpen_data() {
