@@ -3,6 +3,7 @@
 
 #include "app/MenuFreshness.h"
 #include "bridge/RZHue.h"
+#include "model/MenuBarIcons.h"
 #include "model/SettingsKeys.h"
 #include "platform/Application.h"
 #include "platform/DockTile.h"
@@ -44,8 +45,9 @@ void RZLumettaAppDelegate::applicationDidFinishLaunching() {
 
 void RZLumettaAppDelegate::createStatusItem() {
     m_statusItem = std::make_unique<StatusItem>();
-    m_statusItem->setImage(QStringLiteral("lamps_symbol"));
-    m_statusItem->setAlternateImage(QStringLiteral("lamps_symbol-white"));
+    // The icons the option names, as its box shows it.
+    showMenuBarIcons(*m_statusItem,
+                     UserDefaults::standardUserDefaults().boolForKey(LumettaUseBlackAndWhiteMenuBarIcons));
     m_statusItem->setEnabled(true);
     // The item belongs to this object and goes with it.
     m_statusItem->setAction([this] { toggleMenu(); });

@@ -1,6 +1,7 @@
 #include "windows/GroupRenameViewController.h"
 
 #include "model/RZLumettaGroupStore.h"
+#include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
 
@@ -18,7 +19,7 @@ void GroupRenameViewController::bindOutlets(InterfaceLoader& loader) {
 }
 
 void GroupRenameViewController::awakeFromNib() {
-    window()->setWindowTitle(m_name);
+    window()->setWindowTitle(windowTitleText(m_name));
 }
 
 // No name is refused: an empty one or another group's is stored as typed.

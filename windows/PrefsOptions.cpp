@@ -1,6 +1,7 @@
 // The option boxes that apply at once without asking anyone: tray icons, sleep, the cloud mirror.
 #include "windows/RZLumettaPrefsViewController.h"
 
+#include "model/MenuBarIcons.h"
 #include "model/RZLumettaGroup.h"
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPreset.h"
@@ -34,10 +35,8 @@ void RZLumettaPrefsViewController::setUpOptionControls() {
 
 void RZLumettaPrefsViewController::useBlackAndWhiteMenuBarIconsClicked(QObject*) {
     const bool on = m_useBlackAndWhiteMenuBarIconsCheckbox->isChecked();
-    if (m_statusItem) {
-        m_statusItem->setImage(on ? QStringLiteral("lamps_symbol") : QStringLiteral("bulb"));
-        m_statusItem->setAlternateImage(on ? QStringLiteral("lamps_symbol-white") : QStringLiteral("bulb"));
-    }
+    if (m_statusItem)
+        showMenuBarIcons(*m_statusItem, on);
     storeOption(on, LumettaUseBlackAndWhiteMenuBarIcons);
 }
 

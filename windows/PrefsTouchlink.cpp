@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 // A small frameless window of its own that closes when the user clicks elsewhere.
 void RZLumettaPrefsViewController::setUpPopover() {
@@ -45,9 +48,13 @@ void RZLumettaPrefsViewController::touchlinkFinished(const std::shared_ptr<RZHue
         m_touchlinkHue.reset();
 }
 
-// Centred under the button; one that is open already opens again there with the new texts.
+// Centred under the button; one that is open already opens again there with the new texts. A
+// message breaks into lines only where it is wider than three quarters of the screen.
 void RZLumettaPrefsViewController::showPopover() {
     m_popoverController->hide();
+    const int messageWidth = m_touchlinkMessageLabel->fontMetrics().size(0, m_touchlinkMessageLabel->text()).width();
+    const int widest = m_triggerTouchlinkButton->screen()->availableGeometry().width() * 3 / 4;
+    m_touchlinkMessageLabel->setMinimumWidth(std::min(messageWidth + 2, widest));
     m_popoverController->adjustSize();
     const QPoint below = m_triggerTouchlinkButton->mapToGlobal(
         QPoint(m_triggerTouchlinkButton->width() / 2, m_triggerTouchlinkButton->height()));

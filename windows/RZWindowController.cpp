@@ -7,10 +7,12 @@
 #include "model/BridgeOperation.h"
 #include "model/ColorText.h"
 #include "platform/ColorWell.h"
+#include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
+#include "platform/WindowPlacement.h"
 #include "windows/ColorPicker.h"
 #include "windows/LampDetails.h"
 
@@ -27,11 +29,6 @@ namespace {
 constexpr double followInterval = 0.2;
 const QString turnOffTitle = QStringLiteral("Turn Off");
 const QString turnOnTitle = QStringLiteral("Turn On");
-
-// A pop-up draws a label's closing newline and tab as a second line; the entry keeps the label itself.
-QString shownLabel(QString label) {
-    return label.remove(u'\n').remove(u'\t').remove(u'\r');
-}
 
 int sliderPosition(const QString& brightnessText) {
     return int(std::lround(qBound(0.0, decimalValue(brightnessText), 255.0)));
@@ -63,11 +60,16 @@ void RZWindowController::awakeFromNib() {
     m_follower = Timer::scheduledTimer(followInterval, true, RunLoopMode::Default, this, [this] { followMouse(); });
     runBridgeOperation(
         [this](const std::shared_ptr<RZHue>& hue) {
-            // One entry per lamp, in lamp-index order: positions, not titles, name the lamps.
+            // One entry per lamp, in lamp-index order: positions, not titles, name the lamps. A pop-up
+            // would draw a label's closing newline and tab as a second line; the entry keeps the label.
             for (const auto& lamp : hue->lights()) {
                 const QString label = lampLabel(*lamp);
-                m_popup->addItem(shownLabel(label), label);
+                m_popup->addItem(withoutControlCharacters(label), label);
             }
+            // The pop-up shows the first lamp, and what every control does goes to it: the window
+            // shows it as chosen.
+            m_string = QString::number(0);
+            showLamp(*hue->lights().first());
         },
         this);
 }
@@ -96,6 +98,8 @@ void RZWindowController::showLamp(const RZHueLight& lamp) {
     m_brightnessSlider->setValue(sliderPosition(LampDescriptionCuts::of(lamp.description()).brightness));
     m_brightnessSlider->setTracking(true);
     m_brightnessSlider->setToolTip(lampLabel(lamp));
+    // The details make the window larger.
+    keepWindowOnScreen(window());
 }
 
 void RZWindowController::turnoff(QObject*) {

@@ -20,8 +20,9 @@ struct BridgeColor;
 // The single-lamp window: a pop-up of every lamp, the chosen lamp's details, its on/off button,
 // brightness slider and colour well, and while Alt is held the colour of the screen pixel under
 // the pointer, five times a second. Every action reads the bridge afresh and works on the lamp
-// chosen when the reply arrives: the lamp at the pop-up position last chosen, lamp 0 before any
-// choice. The pointer follower stops when the window closes.
+// chosen when the reply arrives: the lamp at the pop-up position last chosen, and the first lamp,
+// shown as chosen, once the lamp list has come. The window stays on its screen as its details grow.
+// The pointer follower stops when the window closes.
 class RZWindowController : public WindowController {
     Q_OBJECT
 public:
@@ -56,7 +57,7 @@ private:
     ColorWell* m_colorWell = nullptr;
     QComboBox* m_popup = nullptr;
     QLabel* m_label = nullptr;
-    // The chosen pop-up position in decimal; null until the first choice.
+    // The chosen pop-up position in decimal; null until the lamp list has come.
     QString m_string;
     QPushButton* m_buttonOnOff = nullptr;
     QSlider* m_brightnessSlider = nullptr;

@@ -2,6 +2,7 @@
 
 #include "bridge/RZHueLight.h"
 #include "model/LampTargetOperation.h"
+#include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
 
@@ -18,7 +19,7 @@ void RenameViewController::bindOutlets(InterfaceLoader& loader) {
 }
 
 void RenameViewController::awakeFromNib() {
-    window()->setWindowTitle(m_name);
+    window()->setWindowTitle(windowTitleText(m_name));
     actOnTarget([this, keep = keepAlive()] { return LampTarget::lampLabel(m_name); }, GroupReads::OneRead,
                 [](const std::shared_ptr<RZHueLight>& lamp) { lamp->flashRepeatedly(); });
 }

@@ -3,6 +3,7 @@
 #include "bridge/RZHueLight.h"
 #include "model/LampTargetOperation.h"
 #include "platform/DateFormatter.h"
+#include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
 
@@ -29,7 +30,7 @@ void TimerWindowController::bindOutlets(InterfaceLoader& loader) {
 
 void TimerWindowController::awakeFromNib() {
     // A lamp label keeps its blank and its closing newline and tab here too.
-    window()->setWindowTitle(m_name);
+    window()->setWindowTitle(windowTitleText(m_name));
     m_DatePicker->setDateTime(QDateTime::currentDateTime());
     m_SwitchOn = true;
     actOnTarget([this, keep = keepAlive()] { return target(); }, GroupReads::OneRead,

@@ -37,6 +37,7 @@ private slots:
     void scheduleBody();
     void replyAfterCloseStillSchedules();
     void closedByUserSchedulesNothing();
+    void fieldsHoldOrdinaryTexts();
 
 private:
     TimerWindowController* open(const QString& name, const QString& name2 = {});
@@ -126,7 +127,7 @@ void TestAlarmWindow::targets() {
         m_fixture->addGroup(groupName, members);
 
     TimerWindowController* controller = open(name, name2);
-    QCOMPARE(controller->window()->windowTitle(), name);
+    QCOMPARE(controller->window()->windowTitle(), QString(name).remove(u'\n').remove(u'\t'));
     QCOMPARE(m_fixture->reads(), 1);
     QCOMPARE(lampsAlerted(m_fixture->bridge.sim, "lselect"), targetLamps);
     QCOMPARE(stateWrites(m_fixture->bridge.sim).size(), targetLamps.size());
@@ -215,6 +216,22 @@ void TestAlarmWindow::closedByUserSchedulesNothing() {
     controller->close();
     BridgeFixture::waitUntilIdle();
     QVERIFY(m_fixture->bridge.sim.requests().isEmpty());
+}
+
+// An ordinary alarm name and description are seen whole, and so is the time.
+void TestAlarmWindow::fieldsHoldOrdinaryTexts() {
+    m_fixture = std::make_unique<StoredBridgeFixture>(1);
+    TimerWindowController* controller = open(QStringLiteral("All"));
+    QVERIFY(QTest::qWaitForWindowExposed(controller->window()));
+    const auto seesWhole = [](const QLineEdit* field, const QString& text) {
+        const int room = field->contentsRect().width() - field->textMargins().left() - field->textMargins().right();
+        // The frame and the cursor take a few pixels of what remains.
+        return room - 8 >= field->fontMetrics().horizontalAdvance(text);
+    };
+    QVERIFY(seesWhole(controller->window()->findChild<QLineEdit*>("alarmname"), "Wake up in the living room"));
+    QVERIFY(seesWhole(controller->window()->findChild<QLineEdit*>("description"), "Lights on slowly before seven"));
+    const QDateTimeEdit* time = controller->datePicker();
+    QVERIFY(time->width() >= time->sizeHint().width());
 }
 
 QTEST_MAIN(TestAlarmWindow)

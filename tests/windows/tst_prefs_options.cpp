@@ -68,7 +68,8 @@ private slots:
     void boxesShowStoredOptions();
     void monochromeIcons_data();
     void monochromeIcons();
-    void launchKeepsDefaultIconsAndTheBoxTheOption();
+    void launchShowsTheIconsOfTheOption_data();
+    void launchShowsTheIconsOfTheOption();
     void sleepModeHoldsTheSleepDelay();
     void iCloudOnWithoutArchiveFiles();
     void iCloudOnCopiesTheArchiveFiles();
@@ -158,15 +159,31 @@ void TestPrefsOptions::monochromeIcons() {
     QCOMPARE(stored(LumettaUseBlackAndWhiteMenuBarIcons), QVariant(ticked));
 }
 
-// The option changes the icons only when its box is clicked.
-void TestPrefsOptions::launchKeepsDefaultIconsAndTheBoxTheOption() {
-    UserDefaults::standardUserDefaults().setBool(false, LumettaUseBlackAndWhiteMenuBarIcons);
+void TestPrefsOptions::launchShowsTheIconsOfTheOption_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("alternateImage");
+    QTest::newRow("ticked") << QVariant(true) << "lamps_symbol"
+                            << "lamps_symbol-white";
+    QTest::newRow("unticked") << QVariant(false) << "bulb"
+                              << "bulb";
+    QTest::newRow("never set") << QVariant() << "bulb"
+                               << "bulb";
+}
+
+// After a restart the icons and the box agree with the option.
+void TestPrefsOptions::launchShowsTheIconsOfTheOption() {
+    QFETCH(QVariant, stored);
+    QFETCH(QString, image);
+    QFETCH(QString, alternateImage);
+    UserDefaults::standardUserDefaults().setObject(stored, LumettaUseBlackAndWhiteMenuBarIcons);
     RZLumettaAppDelegate delegate;
     delegate.applicationDidFinishLaunching();
 
-    QCOMPARE(delegate.statusItem()->image(), QStringLiteral("lamps_symbol"));
-    QCOMPARE(delegate.statusItem()->alternateImage(), QStringLiteral("lamps_symbol-white"));
-    QVERIFY(!delegate.pvc()->view()->findChild<QCheckBox*>("useBlackAndWhiteMenuBarIconsCheckbox")->isChecked());
+    QCOMPARE(delegate.statusItem()->image(), image);
+    QCOMPARE(delegate.statusItem()->alternateImage(), alternateImage);
+    QCOMPARE(delegate.pvc()->view()->findChild<QCheckBox*>("useBlackAndWhiteMenuBarIconsCheckbox")->isChecked(),
+             stored.toBool());
 }
 
 void TestPrefsOptions::sleepModeHoldsTheSleepDelay() {

@@ -29,14 +29,21 @@ public:
         QString message;
         QRect geometry;
         bool indicatorVisible = false;
+        // No line of the message breaks.
+        bool messageUnbroken = false;
     };
     QList<Opening> openings;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            openings.append({m_pvc->touchlinkStatusLabel()->text(), m_pvc->touchlinkMessageLabel()->text(),
-                             m_pvc->popoverController()->geometry(), m_pvc->touchlinkProgressIndicator()->isVisible()});
+        if (event->type() == QEvent::Show) {
+            const QLabel* message = m_pvc->touchlinkMessageLabel();
+            const QSize unbroken = message->fontMetrics().size(0, message->text());
+            openings.append({m_pvc->touchlinkStatusLabel()->text(), message->text(),
+                             m_pvc->popoverController()->geometry(), m_pvc->touchlinkProgressIndicator()->isVisible(),
+                             message->contentsRect().width() >= unbroken.width() &&
+                                 message->heightForWidth(message->width()) <= unbroken.height()});
+        }
         return false;
     }
 
@@ -118,6 +125,7 @@ void TestPrefsTouchlink::outcomes() {
     QCOMPARE(popover.openings.first().status, status);
     QCOMPARE(popover.openings.first().message, message);
     QVERIFY(!popover.openings.first().indicatorVisible);
+    QVERIFY(popover.openings.first().messageUnbroken);
     QVERIFY(!isAnimating(m_pvc->touchlinkProgressIndicator()));
     QVERIFY(!m_pvc->touchlinkHue());
     const QPushButton* button = m_pvc->triggerTouchlinkButton();

@@ -88,7 +88,7 @@ void TestRenameWindows::lampRename() {
         m_fixture->bridge.sim.addLight(lamp);
 
     RenameViewController* controller = openLampWindow(name);
-    QCOMPARE(controller->window()->windowTitle(), name);
+    QCOMPARE(controller->window()->windowTitle(), QString(name).remove(u'\n').remove(u'\t'));
     QCOMPARE(lampsAlerted(m_fixture->bridge.sim, "lselect"), targetLamps);
     m_fixture->bridge.sim.clearRequests();
 

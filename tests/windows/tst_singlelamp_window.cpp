@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QtTest>
 
@@ -40,6 +41,7 @@ private slots:
 
     void popupListsEveryLampInOrder_data();
     void popupListsEveryLampInOrder();
+    void firstLampShowsAsChosenAndTheWindowStaysOnScreen();
     void choosingShowsTheLamp();
     void detailsHideTheUsername();
     void actionsBeforeAnyChoiceUseLampZero_data();
@@ -97,6 +99,7 @@ void TestSingleLampWindow::popupListsEveryLampInOrder() {
     m_fixture = std::make_unique<StoredBridgeFixture>(0);
     for (const QString& name : names)
         m_fixture->bridge.sim.addLight(name);
+    m_fixture->bridge.sim.setLightState(1, {{"on", false}});
     if (!usernameKnown)
         m_fixture->storeUnknownUsername();
     QComboBox* popup = open(*m_fixture)->popup();
@@ -107,9 +110,35 @@ void TestSingleLampWindow::popupListsEveryLampInOrder() {
         QCOMPARE(popup->itemData(position).toString(), label(names.at(position)));
         QCOMPARE(popup->itemText(position), QStringLiteral(" ") + names.at(position));
     }
-    // Filling the list chooses, shows and writes nothing.
+    // Filling the list shows the first lamp from the same read, and writes nothing.
     QVERIFY(m_fixture->bridge.sim.requests().isEmpty());
-    QCOMPARE(m_controller->buttonOnOff()->text(), QStringLiteral("Turn On/Off"));
+    QCOMPARE(m_controller->buttonOnOff()->text(), usernameKnown ? "Turn On" : "Turn On/Off");
+    QCOMPARE(m_controller->label()->text().startsWith("Light Name: " + names.value(0) + "\n"), usernameKnown);
+}
+
+// The pop-up shows the first lamp at once, and the controls belong to it; a window opened near the
+// screen's corner stays on the screen as the details of the lamps chosen make it larger.
+void TestSingleLampWindow::firstLampShowsAsChosenAndTheWindowStaysOnScreen() {
+    m_fixture = std::make_unique<StoredBridgeFixture>(3);
+    m_fixture->bridge.sim.setLightState(1, {{"on", true}, {"bri", 42}});
+    m_controller = RZWindowController::initWithWindowNibName(QStringLiteral("RZWindowController"));
+    m_controller->showWindow();
+    // Before the bridge has answered.
+    QWidget* window = m_controller->window();
+    const QRect area = window->screen()->availableGeometry();
+    window->move(area.right() - window->frameGeometry().width(), area.bottom() - window->frameGeometry().height());
+    QVERIFY(area.contains(window->frameGeometry()));
+    QTRY_VERIFY(m_controller->label()->text().startsWith(QLatin1String("Light Name: Lamp 1\n\tgetURL: ")));
+    QCOMPARE(m_controller->popup()->currentIndex(), 0);
+    QCOMPARE(m_controller->buttonOnOff()->text(), QStringLiteral("Turn Off"));
+    QCOMPARE(m_controller->brightnessSlider()->value(), 42);
+    QCOMPARE(m_controller->brightnessSlider()->toolTip(), label(QStringLiteral("Lamp 1")));
+    QVERIFY(area.contains(window->frameGeometry()));
+
+    choose(m_controller->popup(), 2);
+    QTRY_VERIFY(m_controller->label()->text().startsWith(QLatin1String("Light Name: Lamp 3\n")));
+    QTest::qWait(100);
+    QVERIFY(area.contains(window->frameGeometry()));
 }
 
 void TestSingleLampWindow::choosingShowsTheLamp() {

@@ -13,6 +13,7 @@
 #include "windows/TimerWindowController.h"
 
 #include <QComboBox>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -38,6 +39,8 @@ private slots:
     void lampRenameWindow();
     void groupRenameWindow();
     void eachOpeningMakesANewWindow();
+    void titlesShowTheirTargetWithoutControlCharacters_data();
+    void titlesShowTheirTargetWithoutControlCharacters();
 
 private:
     std::unique_ptr<StoredBridgeFixture> m_fixture;
@@ -111,7 +114,7 @@ void TestWindowActions::alarmWindows() {
     QCOMPARE(controller->name(), name);
     QCOMPARE(controller->name2(), name2);
     QVERIFY(controller->window()->isVisible());
-    QCOMPARE(controller->window()->windowTitle(), name);
+    QCOMPARE(controller->window()->windowTitle(), QString(name).remove(u'\n').remove(u'\t'));
     QTRY_COMPARE(lampsAlerted(m_fixture->bridge.sim, "lselect"), flashed);
 }
 
@@ -160,6 +163,45 @@ void TestWindowActions::eachOpeningMakesANewWindow() {
     first.lock()->close();
     QTRY_VERIFY(first.expired());
     QVERIFY(second->window()->isVisible());
+}
+
+void TestWindowActions::titlesShowTheirTargetWithoutControlCharacters_data() {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("shown");
+    const auto alarm = Action(&RZLumettaAppDelegate::alarmset);
+    const auto rename = Action(&RZLumettaAppDelegate::rename);
+    const auto group = Action(&RZLumettaAppDelegate::renameGroup);
+    QTest::newRow("alarm, lamp label") << alarm << " Kitchen\n\t"
+                                       << " Kitchen";
+    QTest::newRow("rename, lamp label") << rename << " Kitchen\n\t"
+                                        << " Kitchen";
+    QTest::newRow("alarm, escape and line separator") << alarm << " Red\x1b[31m\u2028Lamp\n\t"
+                                                      << " Red[31mLamp";
+    QTest::newRow("rename, the unsaved mark") << rename << " Lamp [*]\n\t"
+                                              << " Lamp [*]";
+    QTest::newRow("group with a tab and a carriage return") << group << "Up\tstairs\r"
+                                                            << "Upstairs";
+}
+
+// What the title bar shows: the bridge and the user name lamps and groups as they like.
+void TestWindowActions::titlesShowTheirTargetWithoutControlCharacters() {
+    QFETCH(Action, action);
+    QFETCH(QString, target);
+    QFETCH(QString, shown);
+    const auto stored = m_fixture->addGroup(target, {});
+    MenuItem entry(QStringLiteral("Set Alarm"));
+    entry.setToolTip(target);
+    entry.setRepresentedObject(action == &RZLumettaAppDelegate::renameGroup ? QVariant::fromValue(stored)
+                                                                            : QVariant(target));
+    (m_delegate.get()->*action)(&entry);
+    WindowController* opened = m_delegate->timerController().get();
+    if (action == &RZLumettaAppDelegate::rename)
+        opened = m_delegate->renameViewController().get();
+    else if (action == &RZLumettaAppDelegate::renameGroup)
+        opened = m_delegate->grouprenameViewController().get();
+    QVERIFY(opened && opened->window()->windowHandle());
+    QCOMPARE(opened->window()->windowHandle()->title(), shown);
 }
 
 QTEST_MAIN(TestWindowActions)
