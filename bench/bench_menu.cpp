@@ -3,6 +3,9 @@
 //   - from the lamp reply's arrival (its bytes in hand) to the last lamp entry appended;
 //   - the whole rebuild's work on the GUI thread: the fixed entries and group submenus, all eleven
 //     reads with their completions, and the deletion of the menu it replaced.
+// And, for 100, 250 and 1000 lamps, the lamp reply's entries appended to a menu that is open, as at
+// launch when the menu opens before the bridge answers: this cost has to grow with the lamps, not
+// with their square.
 #include "app/LampEntries.h"
 #include "app/RZLumettaAppDelegate.h"
 #include "bridge/RZHue.h"
@@ -11,20 +14,25 @@
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/Menu.h"
+#include "platform/MenuItem.h"
 #include "platform/UserDefaults.h"
 #include "sim/SimBridge.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <map>
 #include <vector>
 
 namespace {
@@ -73,6 +81,35 @@ QByteArray fullStateReply(const QString& host) {
     const QByteArray body = reply->readAll();
     reply->deleteLater();
     return body;
+}
+
+// Lamp reply to all entries appended, into a menu that is open: the GUI thread's processor time,
+// which the other work of a loaded machine does not stretch.
+std::vector<double> appendIntoOpenMenu(const QByteArray& reply, const QString& host, RZLumettaAppDelegate& delegate,
+                                       int lamps, int rounds) {
+    const LampReadReport quiet{[] {}, [](int) {}};
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        auto menu = Menu::create();
+        menu->addItem(QStringLiteral("Quit"), [](MenuItem*) {});
+        // The pointer rests on the tray icon, away from the menu it opened.
+        QCursor::setPos(menu->qMenu()->screen()->geometry().bottomRight());
+        menu->popUp(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        const double start = threadMilliseconds();
+        auto hue = RZHue::initWithHueHost(host, username);
+        hue->readFromJSONDictionary(QJsonDocument::fromJson(reply).object());
+        appendLampEntries(*menu, hue, &delegate, quiet);
+        times.push_back(threadMilliseconds() - start);
+        if (menu->numberOfItems() != 1 + lamps * 6 || !menu->isOpen()) {
+            std::fprintf(stderr, "the lamp read appended %d entries\n", menu->numberOfItems() - 1);
+            std::exit(1);
+        }
+        menu->close();
+        menu.reset();
+        settle();
+    }
+    return times;
 }
 
 void fillStores() {
@@ -159,6 +196,30 @@ int main(int argc, char** argv) {
     report("menu rebuild, 50 lamps 10 groups 20 presets: synchronous part", synchronousParts);
     report("menu rebuild, 50 lamps 10 groups 20 presets: event-loop work until all reads are in", rebuildsWork);
     report("menu rebuild, 50 lamps 10 groups 20 presets: wall clock until all reads are in", rebuildsWall);
+
+    // Fewer rounds where one takes long.
+    const QList<std::pair<int, int>> sizes{{100, runs}, {250, 9}, {1000, 7}};
+    std::map<int, double> openAppends;
+    int lampsOnBridge = lampCount;
+    for (const auto& [lamps, rounds] : sizes) {
+        QMetaObject::invokeMethod(
+            &bridgeSide,
+            [sim, &lampsOnBridge, lamps = lamps] {
+                while (lampsOnBridge < lamps)
+                    sim->addLight(QStringLiteral("Lamp %1").arg(++lampsOnBridge));
+            },
+            Qt::BlockingQueuedConnection);
+        const auto times = appendIntoOpenMenu(fullStateReply(host), host, delegate, lamps, rounds);
+        openAppends[lamps] = median(times);
+        const QByteArray figure =
+            QStringLiteral("open menu, %1 lamps: lamp reply to all entries appended (processor time)")
+                .arg(lamps)
+                .toUtf8();
+        report(figure.constData(), times);
+    }
+    const double growth = openAppends[1000] / openAppends[100];
+    std::printf("| open menu: 1000 lamps against 100 lamps | %.1f times | target < 10 times | %s |\n", growth,
+                growth < 10 ? "met" : "not met");
 
     QMetaObject::invokeMethod(
         &bridgeSide, [sim] { delete sim; }, Qt::BlockingQueuedConnection);

@@ -93,17 +93,23 @@ void Menu::showPendingItems() {
     keepOnScreen();
 }
 
-// A grown menu that no longer fits on its screen is placed again, which also lets a menu taller
-// than the screen scroll.
+// An open menu that grew takes its new size where it is, or, when it would no longer fit on its
+// screen there, is placed again, which also lets a menu taller than the screen scroll. Each size a
+// QMenu takes lays out all its entries, so it takes only the one it keeps.
 void Menu::keepOnScreen() {
     if (!m_menu->isVisible() || m_placing)
         return;
+    const QSize size = m_menu->sizeHint();
     const QScreen* screen = m_menu->screen();
-    if (!screen || screen->geometry().contains(m_menu->geometry()))
+    if (!screen || screen->geometry().contains(QRect(m_menu->pos(), size))) {
+        if (size != m_menu->size()) {
+            m_menu->resize(size);
+            m_menu->update();
+        }
         return;
-    const QPoint to = m_placement ? m_placement(m_menu->sizeHint()) : m_menu->pos();
+    }
     m_placing = true;
-    m_menu->popup(to);
+    m_menu->popup(m_placement ? m_placement(size) : m_menu->pos());
     m_placing = false;
 }
 

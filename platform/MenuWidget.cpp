@@ -39,12 +39,7 @@ void MenuWidget::beginBatch() {
 }
 
 void MenuWidget::endBatch() {
-    if (--m_batchDepth > 0)
-        return;
-    if (isVisible()) {
-        resize(sizeHint());
-        update();
-    }
+    --m_batchDepth;
 }
 
 QSize MenuWidget::sizeHint() const {

@@ -16,7 +16,8 @@ class MenuWidget : public QMenu {
 public:
     MenuWidget();
 
-    // While a batch runs the menu keeps the size it had; endBatch() lays it out once.
+    // While a batch runs the menu keeps the size it had, and the one who ends it gives it its new
+    // size once.
     void beginBatch();
     void endBatch();
 
