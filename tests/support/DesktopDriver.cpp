@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cstdlib>
+
 namespace DesktopDriver {
 
 namespace {
@@ -112,6 +114,21 @@ std::optional<QRect> trayIconOf(const QString& program) {
     return std::nullopt;
 }
 
+std::optional<QString> titleOf(const WindowId& id) {
+    const auto name = runTool("xdotool", {"getwindowname", id});
+    if (!name)
+        return std::nullopt;
+    // The tool ends what it prints with a newline of its own.
+    return name->endsWith(u'\n') ? name->chopped(1) : *name;
+}
+
+std::optional<QRect> screenGeometry() {
+    const QStringList size = runTool("xdotool", {"getdisplaygeometry"}).value_or(QString()).split(u' ');
+    if (size.size() != 2)
+        return std::nullopt;
+    return QRect(0, 0, size.at(0).toInt(), size.at(1).trimmed().toInt());
+}
+
 void raise(const WindowId& id) {
     runTool("xdotool", {"windowraise", id});
 }
@@ -123,6 +140,12 @@ void moveTo(QPoint at) {
 void click(QPoint at) {
     moveTo(at);
     runTool("xdotool", {"click", "1"});
+}
+
+void scroll(QPoint at, int notches) {
+    moveTo(at);
+    const QString button = notches > 0 ? QStringLiteral("5") : QStringLiteral("4");
+    runTool("xdotool", {"click", "--repeat", QString::number(std::abs(notches)), "--delay", "100", button});
 }
 
 void key(const QString& keys) {

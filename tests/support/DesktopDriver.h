@@ -34,11 +34,18 @@ std::optional<QRect> geometryOf(const WindowId& id);
 // The process's icon in trayer's panel.
 std::optional<QRect> trayIconOf(const QString& program);
 
+// The window's title as the X server holds it; nothing when it is gone.
+std::optional<QString> titleOf(const WindowId& id);
+// The whole screen.
+std::optional<QRect> screenGeometry();
+
 // Puts the window above the others.
 void raise(const WindowId& id);
 
 void click(QPoint at);
 void moveTo(QPoint at);
+// Turns the mouse wheel there, towards the user (down) for positive notches.
+void scroll(QPoint at, int notches);
 // xdotool key names ("Return", "ctrl+a").
 void key(const QString& keys);
 void type(const QString& text);

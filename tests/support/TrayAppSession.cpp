@@ -91,6 +91,13 @@ bool TrayAppSession::launchPaired(int lamps) {
     return launch();
 }
 
+bool TrayAppSession::storeSetting(const QString& key, const QVariant& value) {
+    ProgramFolders folders(m_home);
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(value, key);
+    return defaults.synchronize();
+}
+
 QString TrayAppSession::storedSetting(const QString& key) const {
     ProgramFolders folders(m_home);
     return UserDefaults::standardUserDefaults().stringForKey(key);
@@ -121,11 +128,15 @@ bool TrayAppSession::launch() {
     environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/").arg(bridge.hostWithPort()));
     // The web answer already names the bridge; nothing listens at the SSDP target.
     environment.insert("LUMETTA_SSDP_TARGET", QStringLiteral("127.0.0.1:9"));
+    if (!m_sessionBus.isEmpty())
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_sessionBus);
     m_lumetta.setProcessEnvironment(environment);
     m_lumetta.setProcessChannelMode(QProcess::ForwardedChannels);
     m_lumetta.start(QStringLiteral(LUMETTA_BINARY_DIR "/app/lumetta"), {});
     if (!m_lumetta.waitForStarted())
         return false;
+    if (!m_sessionBus.isEmpty())
+        return true;
     return QTest::qWaitFor([] { return DesktopDriver::trayIconOf("lumetta").has_value(); }, 15000);
 }
 
@@ -151,6 +162,27 @@ std::optional<TrayAppSession::WindowId> TrayAppSession::openMenuFromTray() {
     if (menus.size() != 1)
         return std::nullopt;
     return menus.first();
+}
+
+std::optional<TrayAppSession::WindowId> TrayAppSession::waitForOpenMenu(int timeoutMs) {
+    if (!QTest::qWaitFor([this] { return openMenus().size() == 1; }, timeoutMs))
+        return std::nullopt;
+    return openMenus().first();
+}
+
+std::optional<QRect> TrayAppSession::steadyGeometry(const WindowId& window, int timeoutMs) {
+    std::optional<QRect> last = DesktopDriver::geometryOf(window);
+    int steadyChecks = 0;
+    const bool steady = QTest::qWaitFor(
+        [&] {
+            QTest::qWait(250);
+            const auto now = DesktopDriver::geometryOf(window);
+            steadyChecks = now && now == last ? steadyChecks + 1 : 0;
+            last = now;
+            return steadyChecks >= 4;
+        },
+        timeoutMs);
+    return steady ? last : std::nullopt;
 }
 
 bool TrayAppSession::closeMenus() {

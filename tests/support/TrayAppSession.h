@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -42,13 +43,25 @@ public:
     // the file holds no such group.
     std::optional<QStringList> storedLampsOfGroup(const QString& name) const;
 
+    // The program's session bus, where a StatusNotifierItem host may listen; by default it has
+    // none and its icon goes into the X tray, whose icon launch() waits for.
+    void setSessionBus(const QString& address) { m_sessionBus = address; }
+
     bool launch();
     bool isRunning() const { return m_lumetta.state() == QProcess::Running; }
     // Waits until the program has ended by itself.
     bool waitForExit();
 
+    // Stores a standard setting while the program is not running, as an earlier run left it.
+    bool storeSetting(const QString& key, const QVariant& value);
+
     // Closes what menus are open, then clicks the tray icon until the menu is open.
     std::optional<WindowId> openMenuFromTray();
+    // The one menu the program has open, once it has opened by itself.
+    std::optional<WindowId> waitForOpenMenu(int timeoutMs = 15000);
+    // Where the window is once it has kept its place and size for a moment (a menu grows as the
+    // bridge answers); nothing when it keeps changing or is gone.
+    std::optional<QRect> steadyGeometry(const WindowId& window, int timeoutMs = 15000);
     // Closes every open menu with the Escape key.
     bool closeMenus();
     // The menu that opens after the pointer rests on the entry title of menu.
@@ -74,5 +87,6 @@ private:
     QList<WindowId> openMenus() const;
 
     QTemporaryDir m_home;
+    QString m_sessionBus;
     QProcess m_lumetta;
 };
