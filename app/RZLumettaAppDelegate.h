@@ -15,8 +15,8 @@
 
 class ColorWell;
 class DockTile;
-class MenuFreshness;
 class GroupRenameViewController;
+class MenuFreshness;
 class MenuItem;
 class NewsPoller;
 class QCheckBox;
