@@ -125,7 +125,7 @@ void LoginItemsTest::entryThatCannotBeWrittenReportsFailure() {
     LoginItems items;
     // A folder where the entry should be: neither written over nor taken for an entry.
     QVERIFY(QDir().mkpath(items.entryPath()));
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Cannot write the autostart entry "));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Cannot write .*/autostart/lumetta.desktop: "));
     QVERIFY(!items.addApplication());
     QVERIFY(!items.containsApplication());
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Cannot remove the autostart entry "));
