@@ -43,8 +43,8 @@ bool writeTo(const char* file, const QByteArray& text) {
 bool enterMountNamespace() {
     if (::unshare(CLONE_NEWNS) == 0)
         return true;
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
         reason() = failed("no mount namespace of our own can be made");
         return false;
