@@ -1,9 +1,9 @@
 #include "platform/LoginItems.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/InstalledCopy.h"
 #include "platform/Log.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ QByteArray entryText() {
                           "Comment=Hue lamps from the tray\n"
                           "Exec=%1\n"
                           "Terminal=false\n")
-        .arg(LoginItems::execValue(QCoreApplication::applicationFilePath()))
+        .arg(LoginItems::execValue(InstalledCopy::program()))
         .toUtf8();
 }
 
