@@ -1,6 +1,7 @@
 #include "app/GroupMembership.h"
 
 #include "model/RZLumettaGroupStore.h"
+#include "model/UserNotices.h"
 
 void setLampMembership(const QString& groupName, qint64 lampIndex, bool member) {
     const QString lamp = QString::number(lampIndex);
@@ -12,12 +13,12 @@ void setLampMembership(const QString& groupName, qint64 lampIndex, bool member) 
         else
             lamps.removeAll(lamp);
         store->setArray(lamps, int(store->allGroups().indexOf(group)));
-        store->save();
+        saveGroups();
     }
 }
 
 void deleteGroupFromStore(const std::shared_ptr<RZLumettaGroup>& group) {
     const auto store = RZLumettaGroupStore::sharedStore();
     store->removeGroupAtIndex(int(store->allGroups().indexOf(group)));
-    store->save();
+    saveGroups();
 }

@@ -5,6 +5,7 @@
 #include "bridge/RZHue.h"
 #include "model/MenuBarIcons.h"
 #include "model/SettingsKeys.h"
+#include "model/UserNotices.h"
 #include "platform/Application.h"
 #include "platform/DockTile.h"
 #include "platform/Menu.h"
@@ -62,8 +63,8 @@ void RZLumettaAppDelegate::copyBridgeSettingsIntoSuite() {
     auto& suite = UserDefaults::suiteNamed(LumettaMirrorSuiteName);
     suite.setObject(standard.objectForKey(LumettaHostPrefKey), LumettaHostPrefKey);
     suite.setObject(standard.objectForKey(LumettaAPIUsernamePrefKey), LumettaAPIUsernamePrefKey);
-    standard.synchronize();
-    suite.synchronize();
+    // One notice is enough when the disk is full.
+    synchronizeSettings(standard) && synchronizeSettings(suite);
 }
 
 // Without a stored username and host the bridge still has to be found and paired with; a fresh
@@ -75,6 +76,6 @@ void RZLumettaAppDelegate::showPreferencesOnFirstRun() {
         return;
     m_pvc->setFirstRun(true);
     defaults.setObject(RZHue::generateUsername(), LumettaAPIUsernamePrefKey);
-    defaults.synchronize();
+    synchronizeSettings(defaults);
     Application::orderFront(m_pvc->view()->window());
 }

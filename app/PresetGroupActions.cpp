@@ -3,6 +3,7 @@
 
 #include "app/GroupMembership.h"
 #include "app/PresetGroupSnapshots.h"
+#include "model/NewPreset.h"
 #include "model/RZLumettaGroup.h"
 #include "model/RZLumettaPreset.h"
 #include "platform/ControlTag.h"
@@ -10,12 +11,18 @@
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QCheckBox>
+#include <QPointer>
 
+// An open presets table lists the new name before the bridge has answered, and loses it again
+// when the bridge gave nothing to make a preset of.
 void RZLumettaAppDelegate::createPreset() {
-    newPresetFromBridge();
-    // An open presets table lists the new name before the bridge has answered.
-    if (m_pvc)
-        m_pvc->reloadPresetsTable();
+    const QPointer<RZLumettaAppDelegate> self(this);
+    const auto reloadPresetsTable = [self] {
+        if (self && self->m_pvc)
+            self->m_pvc->reloadPresetsTable();
+    };
+    createPresetFromBridge(reloadPresetsTable);
+    reloadPresetsTable();
 }
 
 void RZLumettaAppDelegate::createGroup() {

@@ -2,31 +2,18 @@
 
 #include "bridge/RZHue.h"
 #include "model/RZLumettaGroupStore.h"
-#include "model/RZLumettaPresetStore.h"
+#include "model/RZLumettaPreset.h"
 #include "model/SettingsKeys.h"
 #include "model/StoredBridge.h"
+#include "model/UserNotices.h"
 #include "platform/UserDefaults.h"
 
-namespace {
-
-// The store is looked up when the read answers: that save writes the whole list of that moment.
-template <class Store, class Item> void takeSnapshot(const std::shared_ptr<Item>& item) {
-    auto hue = storedBridge();
-    item->setHue(hue);
-    hue->readWithCompletion([](auto, auto) { Store::sharedStore()->save(); });
-}
-
-} // namespace
-
-std::shared_ptr<RZLumettaPreset> newPresetFromBridge() {
-    auto preset = RZLumettaPresetStore::sharedStore()->createPreset();
-    takeSnapshot<RZLumettaPresetStore>(preset);
-    return preset;
-}
-
+// The save when the read answers writes the whole list of that moment.
 std::shared_ptr<RZLumettaGroup> newGroupFromBridge() {
     auto group = RZLumettaGroupStore::sharedStore()->createGroup();
-    takeSnapshot<RZLumettaGroupStore>(group);
+    auto hue = storedBridge();
+    group->setHue(hue);
+    hue->readWithCompletion([](auto, auto) { saveGroups(); });
     return group;
 }
 

@@ -5,10 +5,9 @@
 class RZLumettaGroup;
 class RZLumettaPreset;
 
-// Presets and groups keep a bridge object of their own as their snapshot. A new one is in its
-// store at once; its store is saved when the snapshot's read answers, also when it fails, so a
-// bridge that is away leaves a snapshot without lamps.
-std::shared_ptr<RZLumettaPreset> newPresetFromBridge();
+// A group keeps a bridge object of its own as its snapshot. A new one is in its store at once; the
+// store is saved when the snapshot's read answers, also when it fails: the group's lamps are its
+// lamp list, not its snapshot.
 std::shared_ptr<RZLumettaGroup> newGroupFromBridge();
 
 // Writes every lamp of the snapshot back to the bridge stored now, under the username stored now;

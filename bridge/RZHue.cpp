@@ -46,7 +46,11 @@ void RZHue::updateURLs() {
 }
 
 void RZHue::readWithCompletion(ReadCompletion completion) {
-    const auto connection = RZJSONConnection::initWithRequest(URLRequest{m_readURL, "GET", {}});
+    // Room for a bridge holding all the lamps, groups, scenes, rules and sensors it can.
+    constexpr qint64 fullStateMaxSize = 8 * 1024 * 1024;
+    URLRequest request(m_readURL);
+    request.maxReplySize = fullStateMaxSize;
+    const auto connection = RZJSONConnection::initWithRequest(request);
     connection->setJsonRootObject(shared_from_this());
     connection->setCompletionBlock(
         [self = shared_from_this(), completion](const RZJSONResult&, const std::optional<QString>& error) {

@@ -57,7 +57,11 @@ void RZHueDiscover::stopDiscovery() {
 
 void RZHueDiscover::requestWebDiscovery() {
     auto record = RZHueNUPNP::init();
-    auto connection = RZJSONConnection::initWithRequest(URLRequest{m_settings.webDiscoveryURL, "GET", {}});
+    // A service that never answers must leave the SSDP search time to run within the search.
+    constexpr double webDiscoverySeconds = 5;
+    URLRequest request(m_settings.webDiscoveryURL);
+    request.deadlineSeconds = webDiscoverySeconds;
+    auto connection = RZJSONConnection::initWithRequest(request);
     connection->setJsonRootObject(record);
     connection->setCompletionBlock(
         [self = shared_from_this(), record](const RZJSONResult&, const std::optional<QString>& error) {
@@ -110,7 +114,11 @@ void RZHueDiscover::udpSocketDidReceiveData(AsyncUdpSocket*, const QByteArray& d
 }
 
 void RZHueDiscover::searchForHueAt(const QUrl& url) {
-    auto connection = RZJSONConnection::initWithRequest(URLRequest{url, "GET", {}});
+    // Any device on the network may answer a search; a bridge's description is a few kilobytes.
+    constexpr qint64 descriptionMaxSize = 64 * 1024;
+    URLRequest request(url);
+    request.maxReplySize = descriptionMaxSize;
+    auto connection = RZJSONConnection::initWithRequest(request);
     connection->setCompletionBlock(
         [self = shared_from_this(), url](const RZJSONResult& result, const std::optional<QString>&) {
             const QByteArray* body = std::get_if<QByteArray>(&result);

@@ -40,12 +40,12 @@ const QList<std::shared_ptr<RZJSONConnection>>& RZJSONConnection::activeConnecti
 
 void RZJSONConnection::start() {
     m_container.clear();
+    runningConnections().append(shared_from_this());
     // Deleted from the event loop: the platform connection may still be inside its own callback
     // when this connection lets it go.
     m_internalConnection = std::shared_ptr<URLConnection>(new URLConnection(m_request, this),
                                                           [](URLConnection* connection) { connection->deleteLater(); });
     m_internalConnection->start();
-    runningConnections().append(shared_from_this());
 }
 
 void RZJSONConnection::connectionDidReceiveData(const QByteArray& chunk) {

@@ -28,3 +28,8 @@ void runBridgeOperation(BridgeWork work, const QObject* context) {
 bool holdsLamps(const std::shared_ptr<RZHue>& hue) {
     return hue && !hue->lights().isEmpty();
 }
+
+// An error reply leaves a fresh bridge object unauthenticated and without lamps.
+bool givesLampList(const std::shared_ptr<RZHue>& hue) {
+    return hue && (hue->authenticated() || !hue->lights().isEmpty());
+}

@@ -23,3 +23,6 @@ void readStoredBridge(BridgeWork completion, const QObject* context = nullptr);
 
 // True when a read gave lamps to act on.
 bool holdsLamps(const std::shared_ptr<RZHue>& hue);
+
+// True when a read gave a lamp list, empty or not: the bridge answered and accepted the username.
+bool givesLampList(const std::shared_ptr<RZHue>& hue);

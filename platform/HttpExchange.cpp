@@ -1,19 +1,13 @@
 #include "platform/HttpExchange.h"
 
-#include "platform/NetworkAccess.h"
 #include "platform/RequestHandover.h"
-#include "platform/Timer.h"
 
 #include <QNetworkProxyFactory>
 #include <QPointer>
 #include <QTcpSocket>
 
 HttpExchange::HttpExchange(const URLRequest& request, URLConnectionDelegate* delegate)
-    : m_request(request), m_delegate(delegate), m_parser(request.method == "HEAD") {
-    m_silence.setSingleShot(true);
-    m_silence.setTimerType(Qt::PreciseTimer);
-    connect(&m_silence, &QTimer::timeout, this, &HttpExchange::timedOut);
-}
+    : m_request(request), m_delegate(delegate), m_parser(request.method == "HEAD") {}
 
 HttpExchange::~HttpExchange() {
     RequestHandover::handedOver(this);
@@ -43,7 +37,6 @@ void HttpExchange::start() {
     connect(m_socket, &QTcpSocket::errorOccurred, this, &HttpExchange::socketFailed);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpExchange::peerClosed);
     RequestHandover::started(this);
-    m_silence.start(Clock::milliseconds(NetworkAccess::transferTimeoutSeconds));
     m_socket->connectToHost(m_request.url.host(), quint16(m_request.url.port(80)));
 }
 
@@ -59,14 +52,12 @@ QByteArray HttpExchange::requestBytes() const {
 }
 
 void HttpExchange::written(qint64 bytes) {
-    m_silence.start();
     m_unwritten -= bytes;
     if (m_unwritten <= 0)
         RequestHandover::handedOver(this);
 }
 
 void HttpExchange::readArrived() {
-    m_silence.start();
     QByteArray body;
     m_parser.feed(m_socket->readAll(), &body);
     if (!body.isEmpty()) {
@@ -99,10 +90,6 @@ void HttpExchange::peerClosed() {
     end();
 }
 
-void HttpExchange::timedOut() {
-    fail(QStringLiteral("The server did not answer in time"));
-}
-
 // Reports the outcome once the reply is complete or broken.
 void HttpExchange::end() {
     if (m_ended)
@@ -125,7 +112,6 @@ void HttpExchange::fail(const QString& error) {
 // Before the delegate hears the outcome, which may destroy this exchange.
 void HttpExchange::closeSocket() {
     m_ended = true;
-    m_silence.stop();
     m_socket->disconnect(this);
     m_socket->abort();
     RequestHandover::handedOver(this);

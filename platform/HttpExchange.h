@@ -4,14 +4,14 @@
 #include "platform/URLConnection.h"
 
 #include <QObject>
-#include <QTimer>
 
 class QTcpSocket;
 
 // One plain-HTTP exchange on a socket of its own in this thread: the request goes out with
 // "Connection: close", the reply is read as it arrives. Keeps URLConnection's rules: body chunks
 // in arrival order, then exactly one of finish or fail, and only transport failures fail.
-// Destroying it mid-exchange is safe; the delegate hears nothing more.
+// Destroying it mid-exchange, also from inside a delegate callback, is safe; the delegate hears
+// nothing more. How long it may take is the caller's to bound.
 class HttpExchange : public QObject {
 public:
     HttpExchange(const URLRequest& request, URLConnectionDelegate* delegate);
@@ -29,7 +29,6 @@ private:
     void readArrived();
     void socketFailed();
     void peerClosed();
-    void timedOut();
     void end();
     void fail(const QString& error);
     void closeSocket();
@@ -37,7 +36,6 @@ private:
     URLRequest m_request;
     URLConnectionDelegate* m_delegate;
     QTcpSocket* m_socket = nullptr;
-    QTimer m_silence;
     HttpReplyParser m_parser;
     qint64 m_unwritten = 0;
     bool m_ended = false;

@@ -52,11 +52,14 @@ void HttpReplyParser::feed(QByteArrayView bytes, QByteArray* body) {
             const qsizetype searchFrom = std::max<qsizetype>(0, m_pending.size() - 2);
             m_pending.append(bytes);
             const auto [end, blankLine] = headEnd(m_pending, searchFrom);
-            if (end < 0 || end > maxHeadSize) {
-                if (m_pending.size() > maxHeadSize)
-                    breakOff(QStringLiteral("The reply's header is too large"));
+            // Unfinished, the head may still end within the bound: up to two bytes of its blank
+            // line (CR LF) may be here already.
+            if (end > maxHeadSize || (end < 0 && m_pending.size() > maxHeadSize + 1)) {
+                breakOff(QStringLiteral("The reply's header is too large"));
                 return;
             }
+            if (end < 0)
+                return;
             afterHead = m_pending.mid(end + blankLine);
             const QByteArray head = m_pending.left(end);
             m_pending.clear();
@@ -101,12 +104,13 @@ bool HttpReplyParser::takeHead(QByteArrayView head) {
     return true;
 }
 
+// "HTTP/1.0" or "HTTP/1.1", a blank, a status from 100 to 599, and a blank before any reason.
 bool HttpReplyParser::takeStatusLine(QByteArrayView line) {
-    const bool wellFormed = line.size() >= 12 && line.startsWith("HTTP/1.") && line.at(8) == ' ' &&
-                            allDigits(line.sliced(9, 3)) && line.at(9) != '0' &&
+    const bool wellFormed = line.size() >= 12 && (line.startsWith("HTTP/1.0 ") || line.startsWith("HTTP/1.1 ")) &&
+                            allDigits(line.sliced(9, 3)) && line.at(9) >= '1' && line.at(9) <= '5' &&
                             (line.size() == 12 || line.at(12) == ' ');
     if (!wellFormed) {
-        breakOff(QStringLiteral("The reply has no HTTP/1 status line"));
+        breakOff(QStringLiteral("The reply has no HTTP/1.0 or HTTP/1.1 status line"));
         return false;
     }
     m_statusCode = int(number(line.sliced(9, 3), 10));

@@ -1,12 +1,12 @@
 #include "platform/LoginItems.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/InstalledCopy.h"
 #include "platform/Log.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -20,7 +20,7 @@ QByteArray entryText() {
                           "Comment=Hue lamps from the tray\n"
                           "Exec=%1\n"
                           "Terminal=false\n")
-        .arg(LoginItems::execValue(QCoreApplication::applicationFilePath()))
+        .arg(LoginItems::execValue(InstalledCopy::program()))
         .toUtf8();
 }
 
@@ -102,11 +102,8 @@ bool LoginItems::addApplication() {
         logLine(QStringLiteral("Cannot make the autostart folder for %1").arg(m_entryPath));
         return false;
     }
-    QSaveFile file(m_entryPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entryText()) < 0 || !file.commit()) {
-        logLine(QStringLiteral("Cannot write the autostart entry %1: %2").arg(m_entryPath, file.errorString()));
+    if (!AtomicFile::replace(m_entryPath, entryText()))
         return false;
-    }
     watch();
     return true;
 }

@@ -19,8 +19,8 @@ public:
 
     // Whether the entry is there and enabled (not Hidden, not switched off for GNOME) with a command.
     bool containsApplication() const;
-    // Writes the entry starting this program (atomically, replacing any earlier one); false when
-    // it cannot be written.
+    // Writes the entry starting the installed program, whichever copy asks (atomically, replacing
+    // any earlier one); false when it cannot be written.
     bool addApplication();
     // Removes the entry; true when it is gone afterwards.
     bool removeApplication();

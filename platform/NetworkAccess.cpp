@@ -1,7 +1,10 @@
 #include "platform/NetworkAccess.h"
 
+#include "platform/Timer.h"
+
 #include <QNetworkAccessManager>
 #include <QThread>
+#include <QTimer>
 
 namespace NetworkAccess {
 
@@ -21,6 +24,14 @@ bool isTransportFailure(const QNetworkReply& reply) {
         return true;
     const bool statusArrived = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     return !statusArrived && ((code >= 101 && code <= 199) || (code >= 301 && code <= 399));
+}
+
+void limit(QNetworkReply* reply) {
+    QTimer::singleShot(Clock::milliseconds(deadlineSeconds), Qt::PreciseTimer, reply, [reply] { reply->abort(); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maxReplySize)
+            reply->abort();
+    });
 }
 
 } // namespace NetworkAccess

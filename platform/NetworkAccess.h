@@ -17,7 +17,14 @@ QNetworkAccessManager& threadManager();
 // protocol one, 407 a proxy one). Every other code stands for an HTTP status, whose body the caller wants.
 bool isTransportFailure(const QNetworkReply& reply);
 
-// As a system transport gives up on a silent peer; on the layer's clock, so tests can hurry it.
-inline constexpr double transferTimeoutSeconds = 60;
+// However its bytes trickle in, an exchange not ended this long after its start fails, as a system
+// transport gives up; on the layer's clock, so tests can hurry it.
+inline constexpr double deadlineSeconds = 60;
+// A reply body beyond this fails, as a reply cut off does, unless its request allows more.
+inline constexpr qint64 maxReplySize = 1024 * 1024;
+
+// Bounds a reply made on the manager directly: it is aborted once the deadline has passed or its
+// body has grown beyond maxReplySize.
+void limit(QNetworkReply* reply);
 
 } // namespace NetworkAccess

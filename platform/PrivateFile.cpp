@@ -1,9 +1,10 @@
 #include "platform/PrivateFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace PrivateFile {
 
@@ -22,14 +23,7 @@ bool makePrivateFolder(const QString& folder) {
 bool writeAtomically(const QString& path, const QByteArray& data) {
     if (!makePrivateFolder(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!file.setPermissions(ownerOnlyFile) || file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::replace(path, data, ownerOnlyFile);
 }
 
 namespace {

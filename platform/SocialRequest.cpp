@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "platform/NetworkAccess.h"
-#include "platform/Timer.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -76,10 +75,10 @@ void SocialRequest::performRequestWithHandler(Handler handler) {
         return;
     }
     QNetworkRequest request(url);
-    request.setTransferTimeout(Clock::milliseconds(NetworkAccess::transferTimeoutSeconds));
     if (const auto signature = authorization(url))
         request.setRawHeader("Authorization", *signature);
     QNetworkReply* reply = NetworkAccess::threadManager().sendCustomRequest(request, m_method);
+    NetworkAccess::limit(reply);
     // The connection holds this request until the reply is deleted.
     QObject::connect(
         reply, &QNetworkReply::finished, reply, [self = shared_from_this(), reply, handler = std::move(handler), url] {
@@ -90,7 +89,15 @@ void SocialRequest::performRequestWithHandler(Handler handler) {
                     handler(QByteArray(), response, reply->errorString());
                 return;
             }
+            // The whole reply may have come before the limit could stop it.
+            const QByteArray body = reply->read(NetworkAccess::maxReplySize + 1);
+            if (body.size() > NetworkAccess::maxReplySize) {
+                if (handler)
+                    handler(QByteArray(), response,
+                            QStringLiteral("The reply is larger than %1 bytes").arg(NetworkAccess::maxReplySize));
+                return;
+            }
             if (handler)
-                handler(reply->readAll(), response, QString());
+                handler(body, response, QString());
         });
 }

@@ -10,7 +10,12 @@
 #include <QNetworkRequest>
 
 URLConnection::URLConnection(const URLRequest& request, URLConnectionDelegate* delegate)
-    : m_request(request), m_delegate(delegate) {}
+    : m_request(request), m_delegate(delegate) {
+    m_deadline.setSingleShot(true);
+    // Qt's coarse timers may fire up to 5% early.
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { fail(QStringLiteral("The server did not answer in time")); });
+}
 
 URLConnection::~URLConnection() {
     RequestHandover::handedOver(this);
@@ -22,18 +27,20 @@ URLConnection::~URLConnection() {
 }
 
 void URLConnection::start() {
+    m_deadline.start(Clock::milliseconds(m_request.deadlineSeconds));
+    m_starting = true;
     if (HttpExchange::carries(m_request.url)) {
-        m_exchange = std::make_unique<HttpExchange>(m_request, m_delegate);
+        m_exchange = std::make_unique<HttpExchange>(m_request, static_cast<URLConnectionDelegate*>(this));
         m_exchange->start();
-        return;
+    } else {
+        startOnManager();
     }
-    startOnManager();
+    m_starting = false;
 }
 
 // TLS, proxies and every other URL: Qt's manager, at about three times the cost of a plain exchange.
 void URLConnection::startOnManager() {
     QNetworkRequest networkRequest(m_request.url);
-    networkRequest.setTransferTimeout(Clock::milliseconds(NetworkAccess::transferTimeoutSeconds));
     // Without a body no upload device: Qt reports a request as sent only when it has none or a
     // non-empty one.
     QNetworkAccessManager& manager = NetworkAccess::threadManager();
@@ -42,8 +49,7 @@ void URLConnection::startOnManager() {
                   : manager.sendCustomRequest(networkRequest, m_request.method, m_request.body);
     RequestHandover::started(this);
     connect(m_reply, &QNetworkReply::requestSent, this, [this] { RequestHandover::handedOver(this); });
-    connect(m_reply, &QNetworkReply::readyRead, this,
-            [this] { m_delegate->connectionDidReceiveData(m_reply->readAll()); });
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] { connectionDidReceiveData(m_reply->readAll()); });
     connect(m_reply, &QNetworkReply::finished, this, &URLConnection::finished);
 }
 
@@ -53,11 +59,55 @@ void URLConnection::finished() {
     reply->deleteLater();
     RequestHandover::handedOver(this);
     if (NetworkAccess::isTransportFailure(*reply)) {
-        m_delegate->connectionDidFailWithError(reply->errorString());
+        connectionDidFailWithError(reply->errorString());
         return;
     }
     const QByteArray rest = reply->readAll();
-    if (!rest.isEmpty())
-        m_delegate->connectionDidReceiveData(rest);
-    m_delegate->connectionDidFinishLoading(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    if (!rest.isEmpty()) {
+        const QPointer<URLConnection> alive(this);
+        connectionDidReceiveData(rest);
+        if (!alive || !m_deadline.isActive())
+            return;
+    }
+    connectionDidFinishLoading(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+
+// The exchange may be inside one of its own callbacks; it is built to be destroyed there.
+void URLConnection::stopTransport() {
+    m_deadline.stop();
+    m_exchange.reset();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    RequestHandover::handedOver(this);
+}
+
+void URLConnection::fail(const QString& error) {
+    stopTransport();
+    if (!m_starting) {
+        m_delegate->connectionDidFailWithError(error);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, error] { m_delegate->connectionDidFailWithError(error); });
+}
+
+void URLConnection::connectionDidReceiveData(const QByteArray& chunk) {
+    m_received += chunk.size();
+    if (m_received > m_request.maxReplySize) {
+        fail(QStringLiteral("The reply is larger than %1 bytes").arg(m_request.maxReplySize));
+        return;
+    }
+    m_delegate->connectionDidReceiveData(chunk);
+}
+
+void URLConnection::connectionDidFinishLoading(int statusCode) {
+    stopTransport();
+    m_delegate->connectionDidFinishLoading(statusCode);
+}
+
+void URLConnection::connectionDidFailWithError(const QString& error) {
+    fail(error);
 }

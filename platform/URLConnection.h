@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/NetworkAccess.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -10,11 +13,18 @@
 class HttpExchange;
 class QNetworkReply;
 
-// What to send: method, URL and body; no header fields and no time-out of its own.
+// What to send: method, URL and body; no header fields. Every exchange ends: one that has not
+// ended `deadlineSeconds` after its start (on the layer's clock) fails, however its bytes trickle
+// in, and so does one whose reply body grows beyond `maxReplySize`, as a reply cut off would.
 struct URLRequest {
+    URLRequest(QUrl url, QByteArray method = "GET", QByteArray body = {})
+        : url(std::move(url)), method(std::move(method)), body(std::move(body)) {}
+
     QUrl url;
-    QByteArray method = "GET";
+    QByteArray method;
     QByteArray body;
+    double deadlineSeconds = NetworkAccess::deadlineSeconds;
+    qint64 maxReplySize = NetworkAccess::maxReplySize;
 };
 
 // Receives the callbacks of one exchange: body chunks in arrival order, then exactly one of
@@ -28,10 +38,11 @@ public:
 };
 
 // One HTTP exchange: plain http on a socket of our own (HttpExchange), anything else over the
-// thread's QNetworkAccessManager. Only transport failures (no route,
-// host not found, refused, lost, the transport's time-out) fail; every HTTP status delivers its body.
+// thread's QNetworkAccessManager. Only transport failures (no route, host not found, refused,
+// lost, the deadline, a reply too large) fail; every HTTP status delivers its body. No callback
+// runs inside start(): a request that fails at once (no socket to be had) fails from the event loop.
 // The delegate must outlive the exchange or destroy this connection first.
-class URLConnection : public QObject {
+class URLConnection : public QObject, private URLConnectionDelegate {
 public:
     URLConnection(const URLRequest& request, URLConnectionDelegate* delegate);
     ~URLConnection() override;
@@ -41,9 +52,18 @@ public:
 private:
     void startOnManager();
     void finished();
+    void stopTransport();
+    void fail(const QString& error);
+
+    void connectionDidReceiveData(const QByteArray& chunk) override;
+    void connectionDidFinishLoading(int statusCode) override;
+    void connectionDidFailWithError(const QString& error) override;
 
     URLRequest m_request;
     URLConnectionDelegate* m_delegate;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<HttpExchange> m_exchange;
+    QTimer m_deadline;
+    qint64 m_received = 0;
+    bool m_starting = false;
 };

@@ -2,6 +2,7 @@
 #include "platform/XmlPlist.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -91,6 +92,12 @@ private:
             line(indent, "<integer>" + QByteArray::number(node.toInteger()) + "</integer>");
             return true;
         case Type::Real:
+            // "nan" reads back as one NaN only; another's sign and payload bits would be lost.
+            if (std::isnan(node.toReal()) && std::bit_cast<quint64>(node.toReal()) !=
+                                                 std::bit_cast<quint64>(std::numeric_limits<double>::quiet_NaN())) {
+                m_failure = QStringLiteral("a NaN with a sign or payload, which the XML form cannot carry");
+                return false;
+            }
             line(indent, "<real>" + real(node.toReal()) + "</real>");
             return true;
         case Type::Date: {

@@ -1,6 +1,7 @@
 #include "windows/CloudCopies.h"
 
 #include "model/RZLumettaPresetStore.h"
+#include "model/UserNotices.h"
 #include "platform/CloudMirror.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/UserDefaults.h"
@@ -14,7 +15,7 @@ namespace {
 void store(const QVariant& root, const QString& key) {
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(KeyedArchiver::archivedDataWithRootObject(root), key);
-    defaults.synchronize();
+    synchronizeSettings(defaults);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "windows/GroupRenameViewController.h"
 
 #include "model/RZLumettaGroupStore.h"
+#include "model/UserNotices.h"
 #include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
@@ -28,6 +29,6 @@ void GroupRenameViewController::change(QObject*) {
     const auto store = RZLumettaGroupStore::sharedStore();
     // A group no longer in the list has no position, and no name changes.
     store->setName(newName, int(store->allGroups().indexOf(m_myGroup)));
-    store->save();
+    saveGroups();
     close();
 }

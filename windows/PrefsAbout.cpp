@@ -1,16 +1,13 @@
-// The about texts: the version, and credits and source lines whose links open in the browser.
+// The about texts: the version, and credits and source lines whose links open the project's page.
 #include "windows/RZLumettaPrefsViewController.h"
 
+#include "windows/AboutPage.h"
 #include "windows/Hyperlink.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 
 namespace {
-
-const QUrl contributorsPage(QStringLiteral("https://lumetta.example/contributors"));
-const QUrl contributingPage(QStringLiteral("https://lumetta.example/contributing"));
-const QUrl documentationPage(QStringLiteral("https://lumetta.example/docs"));
 
 // Selectable, with links that open in the browser, sized to what it shows.
 void showLinkedText(QLabel* label, const QString& richText) {
@@ -25,15 +22,20 @@ QString plain(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+// Words that lead nowhere stay plain words.
+QString linked(const QString& text, const QUrl& page) {
+    return page.isEmpty() ? plain(text) : hyperlinkFromString(text, page);
+}
+
 } // namespace
 
 void RZLumettaPrefsViewController::setUpAboutTexts() {
+    const QUrl page = aboutPage();
     showLinkedText(m_creditsLabel, plain(QStringLiteral("Lumetta is made by ")) +
-                                       hyperlinkFromString(QStringLiteral("its contributors"), contributorsPage) +
-                                       plain(QStringLiteral(". ")) +
-                                       hyperlinkFromString(QStringLiteral("Help make it better"), contributingPage) +
+                                       linked(QStringLiteral("its contributors"), page) + plain(QStringLiteral(". ")) +
+                                       linked(QStringLiteral("Help make it better"), page) +
                                        plain(QStringLiteral(".")));
-    showLinkedText(m_sourceLinkLabel, plain(QStringLiteral("Source code and documentation: ")) +
-                                          hyperlinkFromString(QStringLiteral("Lumetta"), documentationPage));
+    showLinkedText(m_sourceLinkLabel,
+                   plain(QStringLiteral("Source code and documentation: ")) + linked(QStringLiteral("Lumetta"), page));
     m_versionLabel->setText(QStringLiteral("Lampwise %1").arg(QCoreApplication::applicationVersion()));
 }

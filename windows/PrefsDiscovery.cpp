@@ -2,6 +2,7 @@
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include "model/SettingsKeys.h"
+#include "model/UserNotices.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
 #include "windows/PrefsDiscoveryDelegate.h"
@@ -50,7 +51,7 @@ void RZLumettaPrefsViewController::saveDiscovery(QObject*) {
     if (!m_foundHueHost.isNull()) {
         auto& defaults = UserDefaults::standardUserDefaults();
         defaults.setObject(m_foundHueHost, LumettaHostPrefKey);
-        defaults.synchronize();
+        synchronizeSettings(defaults);
         m_hueBridgeHostLabel->setText(m_foundHueHost);
     }
     stopAndDropDiscoverer();

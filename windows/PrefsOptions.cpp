@@ -7,6 +7,7 @@
 #include "model/RZLumettaPreset.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
+#include "model/UserNotices.h"
 #include "platform/CloudMirror.h"
 #include "platform/Log.h"
 #include "platform/StatusItem.h"
@@ -20,7 +21,7 @@
 void RZLumettaPrefsViewController::storeOption(bool on, const QString& key) {
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setBool(on, key);
-    defaults.synchronize();
+    synchronizeSettings(defaults);
 }
 
 // The boxes show what is stored.

@@ -2,15 +2,16 @@
 // now, removed from. While the cloud option is on every change also replaces the list's copy.
 #include "windows/RZLumettaPrefsViewController.h"
 
-#include "bridge/RZHue.h"
+#include "model/NewPreset.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
-#include "model/StoredBridge.h"
+#include "model/UserNotices.h"
 #include "platform/UserDefaults.h"
 #include "windows/CloudCopies.h"
 #include "windows/PresetsTableModel.h"
 
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -30,22 +31,22 @@ void RZLumettaPrefsViewController::setUpPresetsTable() {
 }
 
 void RZLumettaPrefsViewController::setObjectValue(const QString& value, int row) {
-    auto store = RZLumettaPresetStore::sharedStore();
-    store->setName(value, row);
-    store->save();
+    RZLumettaPresetStore::sharedStore()->setName(value, row);
+    savePresets();
     storeCloudCopyWhenOn();
     reloadPresetsTable();
 }
 
-// The row shows at once; the preset reaches its file once the bridge has answered, with whatever
-// the read left in its snapshot (no lamps when the bridge could not be read).
+// The row shows at once; the preset reaches its file once the bridge has answered, and leaves the
+// table again when the bridge gave nothing to make a preset of.
 void RZLumettaPrefsViewController::addPreset(QObject*) {
-    auto store = RZLumettaPresetStore::sharedStore();
-    const auto preset = store->createPreset();
+    const QPointer<RZLumettaPrefsViewController> self(this);
+    createPresetFromBridge([self] {
+        storeCloudCopyWhenOn();
+        if (self)
+            self->reloadPresetsTable();
+    });
     reloadPresetsTable();
-    const auto hue = storedBridge();
-    preset->setHue(hue);
-    hue->readWithCompletion([](auto, auto) { RZLumettaPresetStore::sharedStore()->save(); });
     storeCloudCopyWhenOn();
 }
 
@@ -55,7 +56,7 @@ void RZLumettaPrefsViewController::removePreset(QObject*) {
         return;
     auto store = RZLumettaPresetStore::sharedStore();
     store->removePresetAtIndex(selected.first().row());
-    store->save();
+    savePresets();
     storeCloudCopyWhenOn();
     reloadPresetsTable();
     autosetRemovePresetButtonState();

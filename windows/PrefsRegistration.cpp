@@ -5,6 +5,7 @@
 #include "bridge/DiscoveryLogTime.h"
 #include "bridge/RZHue.h"
 #include "model/SettingsKeys.h"
+#include "model/UserNotices.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "windows/ProgressIndicator.h"
@@ -27,7 +28,7 @@ void storeAssignedUsername(const QString& assigned) {
         return;
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(assigned, LumettaAPIUsernamePrefKey);
-    defaults.synchronize();
+    synchronizeSettings(defaults);
 }
 
 } // namespace

@@ -205,19 +205,19 @@ void TestNewsPolls::startTimersPollsNowAndEveryMinuteAtOneRate() {
     setOptions(true, true);
     m_accounts->addAccount(TestAccountProvider::account(AccountType::Twitter, "ann"));
     const auto asked = [this] {
-        return QPair(m_services->web.requestsTo(FakeSocialServices::mentionsPath()).size(),
-                     m_services->web.requestsTo(FakeSocialServices::notificationsPath()).size());
+        return std::pair(m_services->web.requestsTo(FakeSocialServices::mentionsPath()).size(),
+                         m_services->web.requestsTo(FakeSocialServices::notificationsPath()).size());
     };
 
     m_delegate->startTimers();
     m_delegate->startTimers();
-    QTRY_COMPARE(asked(), QPair(qsizetype(2), qsizetype(2)));
+    QTRY_COMPARE(asked(), std::pair(qsizetype(2), qsizetype(2)));
     QVERIFY(waitOnClock(40));
-    QCOMPARE(asked(), QPair(qsizetype(2), qsizetype(2)));
+    QCOMPARE(asked(), std::pair(qsizetype(2), qsizetype(2)));
 
-    QTRY_COMPARE(asked(), QPair(qsizetype(3), qsizetype(3)));
+    QTRY_COMPARE(asked(), std::pair(qsizetype(3), qsizetype(3)));
     QVERIFY(waitOnClock(30));
-    QCOMPARE(asked(), QPair(qsizetype(3), qsizetype(3)));
+    QCOMPARE(asked(), std::pair(qsizetype(3), qsizetype(3)));
 }
 
 void TestNewsPolls::flashLights_data() {

@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "support/LampRequests.h"
 #include "support/StoredBridgeFixture.h"
+#include "support/ToldNotices.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QCheckBox>
@@ -60,8 +61,8 @@ private slots:
     void createdItemIsSavedWhenItsReadAnswers();
     void createTwiceGivesConsecutiveNamesBothSaved();
     void openPresetsTableListsTheNewPresetBeforeTheBridgeAnswers();
-    void presetMadeWhileBridgeIsAwayHoldsNoLampsAndWritesNothing_data();
-    void presetMadeWhileBridgeIsAwayHoldsNoLampsAndWritesNothing();
+    void presetMadeWhileBridgeIsAwayIsNotStored_data();
+    void presetMadeWhileBridgeIsAwayIsNotStored();
     void applyWritesStoredLampsToTheBridgeStoredNowWithoutReading();
     void checkBoxChangesEveryGroupOfItsName_data();
     void checkBoxChangesEveryGroupOfItsName();
@@ -149,33 +150,44 @@ void TestPresetGroupActions::openPresetsTableListsTheNewPresetBeforeTheBridgeAns
     QVERIFY(BridgeFixture::waitUntilIdle());
 }
 
-void TestPresetGroupActions::presetMadeWhileBridgeIsAwayHoldsNoLampsAndWritesNothing_data() {
+void TestPresetGroupActions::presetMadeWhileBridgeIsAwayIsNotStored_data() {
     QTest::addColumn<bool>("unreachable");
     QTest::newRow("bridge unreachable") << true;
     QTest::newRow("username not accepted") << false;
 }
 
-void TestPresetGroupActions::presetMadeWhileBridgeIsAwayHoldsNoLampsAndWritesNothing() {
+// A preset without lamps would apply nothing: the open table loses the row again, the file keeps
+// the presets it had, and the user learns why.
+void TestPresetGroupActions::presetMadeWhileBridgeIsAwayIsNotStored() {
     QFETCH(bool, unreachable);
+    m_delegate->createPreset();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    const QString path = RZLumettaPresetStore::sharedStore()->presetArchivePath();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    m_delegate->setPvc(RZLumettaPrefsViewController::init());
+    m_delegate->pvc()->view();
+    QAbstractItemModel* table = m_delegate->pvc()->presetsTableView()->model();
     if (unreachable)
         m_fixture->bridge.sim.setFault(SimFault::CloseAtOnce);
     else
         m_fixture->storeUnknownUsername();
+    const ToldNotices told;
+
     m_delegate->createPreset();
+    QCOMPARE(table->rowCount(), 2);
     QVERIFY(BridgeFixture::waitUntilIdle());
 
-    const auto saved = presetsOnDisk();
-    QCOMPARE(saved.size(), 1);
-    QVERIFY(saved.at(0)->hue());
-    QCOMPARE(saved.at(0)->hue()->lights().size(), 0);
-
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(RZLumettaPresetStore::sharedStore()->allPresets().size(), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QTRY_COMPARE(told.texts(), QStringList{"Preset Not Made: The bridge did not answer; no preset was made"});
+    // The next one takes the free name again.
     m_fixture->bridge.sim.setFault(SimFault::None);
-    m_fixture->bridge.sim.clearRequests();
-    MenuItem entry(saved.at(0)->name());
-    entry.setRepresentedObject(QVariant::fromValue(saved.at(0)));
-    m_delegate->applyPreset(&entry);
-    QVERIFY(BridgeFixture::waitUntilIdle());
-    QCOMPARE(m_fixture->bridge.sim.requests().size(), 0);
+    QCOMPARE(RZLumettaPresetStore::sharedStore()->generateName(), "Preset 2");
 }
 
 // The snapshot is taken on one bridge and written to another under another username, as after the

@@ -6,10 +6,12 @@
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/StatusItem.h"
+#include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "support/MenuDescription.h"
 #include "support/MenuDriver.h"
 #include "support/StoredBridgeFixture.h"
+#include "support/TricklingServer.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -95,6 +97,7 @@ void TestStatusMenuLamps::init() {
 }
 
 void TestStatusMenuLamps::cleanup() {
+    Clock::setSpeedFactor(1);
     m_delegate.reset();
     m_marker.reset();
     m_fixture.reset();
@@ -181,17 +184,24 @@ void TestStatusMenuLamps::everyLampUnreachable() {
 }
 
 void TestStatusMenuLamps::noLampList_data() {
-    QTest::addColumn<bool>("bridgeAnswers");
-    QTest::newRow("username not accepted") << true;
-    QTest::newRow("no answer") << false;
+    QTest::addColumn<QString>("bridge");
+    QTest::newRow("username not accepted") << "refuses the username";
+    QTest::newRow("no answer") << "is not there";
+    QTest::newRow("reply trickling without end") << "trickles";
 }
 
 void TestStatusMenuLamps::noLampList() {
-    QFETCH(bool, bridgeAnswers);
-    if (bridgeAnswers)
+    QFETCH(QString, bridge);
+    // A byte every 10 ms, for ever; the exchange's 60 s are 0.5 s here.
+    TricklingServer trickling("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{", " ");
+    if (bridge == "refuses the username") {
         m_fixture->storeUnknownUsername();
-    else
+    } else if (bridge == "is not there") {
         UserDefaults::standardUserDefaults().setObject(QStringLiteral("127.0.0.1:9"), LumettaHostPrefKey);
+    } else {
+        UserDefaults::standardUserDefaults().setObject(trickling.hostWithPort(), LumettaHostPrefKey);
+        Clock::setSpeedFactor(120);
+    }
     launchAndRead();
     QCOMPARE(describeEntries(*menu(), fixedEntries), unreachableNotice);
     QVERIFY(!menu()->itemAtIndex(fixedEntries + 1)->isEnabled());

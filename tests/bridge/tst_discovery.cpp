@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -84,6 +85,11 @@ QByteArray descriptionOf(const QByteArray& model) {
            model + "</modelName></device></root>\n";
 }
 
+// A bridge's description grown past the 64 KiB a description may take.
+QByteArray oversizedDescription() {
+    return descriptionOf("Philips hue bridge 2015") + "<!--" + QByteArray(64 * 1024, 'x') + "-->\n";
+}
+
 } // namespace
 
 class TestDiscovery : public QObject {
@@ -138,6 +144,7 @@ private slots:
         QTest::newRow("broken off before the model name")
             << QByteArray("<root><device><friendlyName>Philips hue bridge 2015</fri") << false;
         QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("padded beyond what discovery fetches") << oversizedDescription() << true;
     }
     void descriptionDocuments() {
         QFETCH(QByteArray, document);
@@ -210,6 +217,9 @@ private slots:
         QTest::newRow("web request fails")
             << "http://127.0.0.1:{closed}/" << QJsonArray{} << QByteArray() << QList<QByteArray>{}
             << startWith("http://127.0.0.1:{closed}/") + noAddress << QStringList{};
+        QTest::newRow("web service never answers, SSDP finds the bridge in time")
+            << "http://127.0.0.1:{silent}/" << QJsonArray{} << QByteArray() << QList{bridgeAnswer}
+            << startWith("http://127.0.0.1:{silent}/") + noAddress + verified << QStringList{"{bridge}"};
         QTest::newRow("today's service answer")
             << web
             << QJsonArray{QJsonObject{{"id", "001788fffe0a1b2c"}, {"internalipaddress", "192.168.1.20"}, {"port", 443}}}
@@ -227,6 +237,10 @@ private slots:
         QTest::newRow("device that is not a bridge")
             << web << QJsonArray{} << QByteArray() << QList{SsdpResponder::answerWithLocation(media)}
             << ssdp + answered(media, notAHue) << QStringList{};
+        const QString oversized = "http://{bridge}/oversized/description.xml";
+        QTest::newRow("description too large")
+            << web << QJsonArray{} << QByteArray() << QList{SsdpResponder::answerWithLocation(oversized)}
+            << ssdp + answered(oversized, notAHue) << QStringList{};
         QTest::newRow("verification fails")
             << web << QJsonArray{} << QByteArray() << QList{SsdpResponder::answerWithLocation(unreachable)}
             << ssdp + answered(unreachable, notAHue) << QStringList{};
@@ -251,8 +265,13 @@ private slots:
         SsdpResponder responder;
         QVERIFY(responder.listen());
         const QString closed = QString::number(refusedLoopbackPort());
+        // Takes connections and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
         const auto fill = [&](QString text) {
-            return text.replace("{bridge}", bridge.hostWithPort()).replace("{closed}", closed);
+            return text.replace("{bridge}", bridge.hostWithPort())
+                .replace("{closed}", closed)
+                .replace("{silent}", QString::number(silent.serverPort()));
         };
         for (QString& line : lines)
             line = fill(line);
@@ -265,6 +284,7 @@ private slots:
             bridge.setReplyOverride("GET", "/", 200, webBody);
         bridge.setReplyOverride("GET", "/media/description.xml", 200, descriptionOf("Media server"));
         bridge.setReplyOverride("GET", "/round/description.xml", 200, descriptionOf("Philips hue bridge 2012"));
+        bridge.setReplyOverride("GET", "/oversized/description.xml", 200, oversizedDescription());
         responder.setAnswers(answers);
         pointDiscoveryAt(fill(webURL), responder.port());
 

@@ -172,6 +172,15 @@ void HueTest::badReadReplies_data() {
         << QStringList();
     QTest::newRow("connection closed mid-body")
         << sim << int(SimFault::CloseMidReply) << QByteArray() << true << false << QStringList();
+    // A full state may be large, but not without end: beyond 8 MiB it fails like a cut-off one.
+    const auto stateOfSize = [](qsizetype size) {
+        const QByteArray start = R"({"config":{"name":"B"},"lights":{"1":{"name":"a"}},"padding":")";
+        return start + QByteArray(size - start.size() - 2, 'x') + "\"}";
+    };
+    QTest::newRow("full state of 8 MiB") << sim << none << stateOfSize(8 * 1024 * 1024) << false << true
+                                         << QStringList{"a"};
+    QTest::newRow("full state beyond 8 MiB")
+        << sim << none << stateOfSize(8 * 1024 * 1024 + 1) << true << false << QStringList();
     QTest::newRow("connection closed at once")
         << sim << int(SimFault::CloseAtOnce) << QByteArray() << true << false << QStringList();
     QTest::newRow("nobody listens at the host")

@@ -8,6 +8,9 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 // Records every value it is handed, and the HTTP status it came with.
@@ -65,6 +68,7 @@ private slots:
     void completionStartingAnotherRequest();
     void transportFailures_data();
     void transportFailures();
+    void socketThatCannotBeMadeFailsAndLeaves();
 
 private:
     URLRequest requestFor(const QString& path) const { return URLRequest{QUrl(base + path), "GET", {}}; }
@@ -182,6 +186,32 @@ void JSONConnectionTest::transportFailures() {
     QVERIFY(outcome->error);
     QVERIFY(std::holds_alternative<std::monostate>(outcome->result));
     QVERIFY(root->received.isEmpty());
+}
+
+// Out of descriptors, as a process is once stuck exchanges have piled up: the exchange still ends,
+// from the event loop, and leaves the running list with its bridge and lamps.
+void JSONConnectionTest::socketThatCannotBeMadeFailsAndLeaves() {
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit usual = limit;
+    // A new descriptor takes the lowest free number; with the limit there, none can be had.
+    const int lowestFree = dup(STDIN_FILENO);
+    QVERIFY(lowestFree >= 0);
+    close(lowestFree);
+    limit.rlim_cur = rlim_t(lowestFree);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    auto root = std::make_shared<RecordingRoot>();
+    auto outcome = std::make_shared<Outcome>();
+    startAndForget(requestFor("/api/x"), root, outcome);
+    setrlimit(RLIMIT_NOFILE, &usual);
+
+    QCOMPARE(outcome->calls, 0);
+    QCOMPARE(RZJSONConnection::activeConnections().size(), 1);
+    QVERIFY(idle());
+    QCOMPARE(outcome->calls, 1);
+    QVERIFY(outcome->error);
+    QVERIFY(root->received.isEmpty());
+    QVERIFY(sim->requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(JSONConnectionTest)

@@ -65,6 +65,13 @@ void HttpReplyParserTest::reads_data() {
     QTest::newRow("header too large") << ok + "X-Padding: " + QByteArray(HttpReplyParser::maxHeadSize, 'a') +
                                              "\r\n\r\n{}"
                                       << false << State::Broken << 0 << QByteArray();
+    const QByteArray lengthTwo = ok + "Content-Length: 2\r\n";
+    const QByteArray paddingAtTheBound =
+        "X-Padding: " + QByteArray(HttpReplyParser::maxHeadSize - lengthTwo.size() - 13, 'a') + "\r\n";
+    QTest::newRow("header exactly at the bound, blank line split")
+        << lengthTwo + paddingAtTheBound + "\r\n{}" << false << State::Complete << 200 << QByteArray("{}");
+    QTest::newRow("header a byte beyond the bound")
+        << lengthTwo + "a" + paddingAtTheBound + "\r\n{}" << false << State::Broken << 0 << QByteArray();
     QTest::newRow("header without an end, too large")
         << ok + "X-Padding: " + QByteArray(HttpReplyParser::maxHeadSize, 'a') << false << State::Broken << 0
         << QByteArray();
@@ -72,6 +79,15 @@ void HttpReplyParserTest::reads_data() {
                                                 QByteArray(HttpReplyParser::maxChunkLineSize, 'a')
                                          << false << State::Broken << 200 << QByteArray();
     QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << false << State::Broken << 0 << QByteArray();
+    QTest::newRow("HTTP/1.2") << QByteArray("HTTP/1.2 200 OK\r\nContent-Length: 0\r\n\r\n") << false << State::Broken
+                              << 0 << QByteArray();
+    QTest::newRow("HTTP/2") << QByteArray("HTTP/2 200\r\nContent-Length: 0\r\n\r\n") << false << State::Broken << 0
+                            << QByteArray();
+    QTest::newRow("status 599") << QByteArray("HTTP/1.1 599 Odd\r\nContent-Length: 1\r\n\r\nx") << false
+                                << State::Complete << 599 << QByteArray("x");
+    QTest::newRow("status 600") << QByteArray("HTTP/1.1 600 Odd\r\nContent-Length: 1\r\n\r\nx") << false
+                                << State::Broken << 0 << QByteArray();
+    QTest::newRow("status 999") << QByteArray("HTTP/1.1 999\r\n\r\n") << false << State::Broken << 0 << QByteArray();
     QTest::newRow("status not three digits")
         << QByteArray("HTTP/1.1 20 OK\r\n\r\n") << false << State::Broken << 0 << QByteArray();
     QTest::newRow("Content-Length not a number")

@@ -1,7 +1,7 @@
+#include "platform/InstalledCopy.h"
 #include "platform/LoginItems.h"
 #include "support/IsolatedSettings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -56,8 +56,8 @@ void LoginItemsTest::addedEntryStartsThisProgram() {
     QVERIFY(contents.startsWith("[Desktop Entry]\n"));
     QVERIFY(contents.contains("\nType=Application\n"));
     QVERIFY(contents.contains("\nName=Lumetta\n"));
-    // The test program's path has no characters that need quoting.
-    QVERIFY(contents.contains("\nExec=" + QCoreApplication::applicationFilePath() + "\n"));
+    // The installed copy where there is one, else this test program, whose path needs no quoting.
+    QVERIFY(contents.contains("\nExec=" + InstalledCopy::program() + "\n"));
     // Adding again replaces the entry rather than adding a second one.
     QVERIFY(items.addApplication());
     QCOMPARE(QDir(QFileInfo(items.entryPath()).absolutePath()).entryList(QDir::Files), QStringList{"lumetta.desktop"});
@@ -125,7 +125,7 @@ void LoginItemsTest::entryThatCannotBeWrittenReportsFailure() {
     LoginItems items;
     // A folder where the entry should be: neither written over nor taken for an entry.
     QVERIFY(QDir().mkpath(items.entryPath()));
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Cannot write the autostart entry "));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Cannot write .*/autostart/lumetta.desktop: "));
     QVERIFY(!items.addApplication());
     QVERIFY(!items.containsApplication());
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Cannot remove the autostart entry "));

@@ -106,7 +106,7 @@ void ResourcesTest::compiledImagesAreWhatTheScriptRenders() {
         QSKIP("python3 is not installed");
     QTemporaryDir out;
     QProcess render;
-    render.start(python, {LUMETTA_SOURCE_DIR "/scripts/render-images", out.path()});
+    render.start(python, {LUMETTA_SOURCE_DIR "/scripts/render-images", "--images", out.path()});
     QVERIFY(render.waitForFinished(60000));
     QCOMPARE(render.exitCode(), 0);
     const QStringList rendered = QDir(out.path()).entryList({"*.png"}, QDir::Files, QDir::Name);

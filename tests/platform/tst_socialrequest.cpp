@@ -1,7 +1,10 @@
 #include "platform/SocialRequest.h"
+#include "platform/Timer.h"
 #include "support/FakeSocialServices.h"
 #include "support/LoopbackAddresses.h"
+#include "support/RawReplyServer.h"
 #include "support/TestAccountProvider.h"
+#include "support/TricklingServer.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -106,16 +109,26 @@ void SocialRequestTest::replyComesLaterOnTheGuiThread() {
 }
 
 void SocialRequestTest::transportFailureGivesAnError_data() {
-    QTest::addColumn<bool>("closedPort");
-    QTest::newRow("nobody listening") << true;
-    QTest::newRow("no usable URL") << false;
+    QTest::addColumn<QString>("server");
+    QTest::newRow("nobody listening") << "refuses";
+    QTest::newRow("no usable URL") << "none";
+    QTest::newRow("reply trickling without end") << "trickles";
+    QTest::newRow("reply beyond a mebibyte") << "oversized";
 }
 
 void SocialRequestTest::transportFailureGivesAnError() {
-    QFETCH(bool, closedPort);
+    QFETCH(QString, server);
+    // A byte every 10 ms, for ever; the exchange's 60 s are 0.2 s here.
+    TricklingServer trickling("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{", " ");
+    RawReplyServer oversized("HTTP/1.1 200 OK\r\n\r\n" + QByteArray(1024 * 1024 + 1, ' '));
     QUrl url;
-    if (closedPort)
+    if (server == "refuses")
         url = QUrl("http://" + refusedLoopbackHost() + "/me/notifications");
+    else if (server == "trickles")
+        url = trickling.url(QStringLiteral("/me/notifications"));
+    else if (server == "oversized")
+        url = oversized.url(QStringLiteral("/me/notifications"));
+    Clock::setSpeedFactor(300);
     auto request = SocialRequest::requestForServiceType(AccountType::Facebook, "GET", url);
     request->setAccount(TestAccountProvider::account(AccountType::Facebook, "ann"));
     const auto outcome = perform(request);
@@ -124,6 +137,7 @@ void SocialRequestTest::transportFailureGivesAnError() {
     QVERIFY(!outcome->error.isEmpty());
     QVERIFY(outcome->data.isEmpty());
     QVERIFY(!outcome->error.contains("token-for-ann"));
+    Clock::setSpeedFactor(1);
 }
 
 void SocialRequestTest::parametersTravelInTheQuery() {

@@ -1,9 +1,12 @@
 // When a request counts as handed to the network: its bytes are out, or it ended without that.
-// How replies a server frames oddly or cuts short end, and that the proxy policy still decides.
+// How replies a server frames oddly, cuts short, trickles or makes too long end, and that the
+// proxy policy still decides.
 #include "platform/RequestHandover.h"
+#include "platform/Timer.h"
 #include "platform/URLConnection.h"
 #include "support/LoopbackAddresses.h"
 #include "support/RawReplyServer.h"
+#include "support/TricklingServer.h"
 
 #include <QNetworkProxyFactory>
 #include <QTcpServer>
@@ -51,6 +54,17 @@ private:
     quint16 m_port;
 };
 
+// While it lives, every request goes to the proxy at `url`'s port, over Qt's manager.
+class ProxiedThrough {
+public:
+    explicit ProxiedThrough(const QUrl& url) {
+        QNetworkProxyFactory::setApplicationProxyFactory(new EverythingProxied(quint16(url.port())));
+    }
+    ~ProxiedThrough() { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); }
+};
+
+const QUrl offLoopback(QStringLiteral("http://bridge.invalid/api/x"));
+
 // What has reached `server` so far, read without running the event loop, so nothing can be sent
 // meanwhile.
 QByteArray receivedAlready(QTcpServer& server) {
@@ -66,6 +80,7 @@ QByteArray receivedAlready(QTcpServer& server) {
 class URLConnectionTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { Clock::setSpeedFactor(1); }
     void handedOverOnceWritten_data();
     void handedOverOnceWritten();
     void failedRequestIsHandedOver();
@@ -75,6 +90,10 @@ private slots:
     void replies();
     void destroyedByItsDelegateMidReply();
     void proxyPolicyDecidesOffLoopback();
+    void everyExchangeEnds_data();
+    void everyExchangeEnds();
+    void replySizeIsBounded_data();
+    void replySizeIsBounded();
 };
 
 void URLConnectionTest::handedOverOnceWritten_data() {
@@ -205,15 +224,93 @@ void URLConnectionTest::destroyedByItsDelegateMidReply() {
 // keep requests on the machine; the host here is never looked up.
 void URLConnectionTest::proxyPolicyDecidesOffLoopback() {
     RawReplyServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
-    QNetworkProxyFactory::setApplicationProxyFactory(new EverythingProxied(quint16(proxy.url().port())));
     Recorder recorder;
-    URLConnection connection(URLRequest{QUrl(QStringLiteral("http://bridge.invalid/api/x")), "GET", {}}, &recorder);
-    connection.start();
-    QTRY_COMPARE(recorder.ended, 1);
-    QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+    {
+        const ProxiedThrough proxied(proxy.url());
+        URLConnection connection(URLRequest{offLoopback, "GET", {}}, &recorder);
+        connection.start();
+        QTRY_COMPARE(recorder.ended, 1);
+    }
     QCOMPARE(recorder.status, 200);
     QVERIFY2(proxy.lastRequestHead().startsWith("GET http://bridge.invalid/api/x HTTP/1.1\r\n"),
              proxy.lastRequestHead().constData());
+}
+
+void URLConnectionTest::everyExchangeEnds_data() {
+    QTest::addColumn<QByteArray>("opening");
+    QTest::addColumn<QByteArray>("drip");
+    QTest::addColumn<bool>("proxied");
+    const QByteArray longBody = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    QTest::newRow("silent server") << QByteArray() << QByteArray() << false;
+    QTest::newRow("body trickling a byte at a time") << longBody << QByteArray("x") << false;
+    QTest::newRow("header trickling in") << QByteArray("HTTP/1.1 200 OK\r\nX-Slow: ") << QByteArray("a") << false;
+    QTest::newRow("stream of 100 Continue") << QByteArray() << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << false;
+    QTest::newRow("silent proxy") << QByteArray() << QByteArray() << true;
+    QTest::newRow("body trickling through a proxy") << longBody << QByteArray("x") << true;
+}
+
+// The server sends something every 10 ms and never finishes; 60 s of the layer's clock are 0.1 s.
+void URLConnectionTest::everyExchangeEnds() {
+    QFETCH(QByteArray, opening);
+    QFETCH(QByteArray, drip);
+    QFETCH(bool, proxied);
+    TricklingServer server(opening, drip);
+    std::optional<ProxiedThrough> proxy;
+    if (proxied)
+        proxy.emplace(server.url());
+    Clock::setSpeedFactor(600);
+    Recorder recorder;
+    URLConnection connection(URLRequest(proxied ? offLoopback : server.url()), &recorder);
+    connection.start();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.ended, 1, 10000);
+    QVERIFY(!recorder.error.isEmpty());
+    if (!drip.isEmpty())
+        QVERIFY(server.drips() > 2);
+}
+
+void URLConnectionTest::replySizeIsBounded_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<bool>("proxied");
+    QTest::addColumn<bool>("fails");
+    const auto withLength = [](qint64 size) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(size) + "\r\n\r\n" + QByteArray(size, 'x');
+    };
+    const qint64 mebibyte = 1024 * 1024;
+    QTest::newRow("at its bound") << withLength(1000) << qint64(1000) << false << false;
+    QTest::newRow("a byte beyond") << withLength(1001) << qint64(1000) << false << true;
+    QTest::newRow("beyond, read to the close")
+        << "HTTP/1.1 200 OK\r\n\r\n" + QByteArray(1001, 'x') << qint64(1000) << false << true;
+    QTest::newRow("beyond, in chunks") << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1f4\r\n" +
+                                              QByteArray(500, 'x') + "\r\n1f5\r\n" + QByteArray(501, 'x') +
+                                              "\r\n0\r\n\r\n"
+                                       << qint64(1000) << false << true;
+    QTest::newRow("a mebibyte by default") << withLength(mebibyte) << qint64(-1) << false << false;
+    QTest::newRow("beyond a mebibyte by default") << withLength(mebibyte + 1) << qint64(-1) << false << true;
+    QTest::newRow("through a proxy, at its bound") << withLength(1000) << qint64(1000) << true << false;
+    QTest::newRow("through a proxy, beyond") << withLength(5000) << qint64(1000) << true << true;
+}
+
+void URLConnectionTest::replySizeIsBounded() {
+    QFETCH(QByteArray, reply);
+    QFETCH(qint64, bound);
+    QFETCH(bool, proxied);
+    QFETCH(bool, fails);
+    RawReplyServer server(reply);
+    std::optional<ProxiedThrough> proxy;
+    if (proxied)
+        proxy.emplace(server.url());
+    URLRequest request(proxied ? offLoopback : server.url());
+    if (bound >= 0)
+        request.maxReplySize = bound;
+    Recorder recorder;
+    URLConnection connection(request, &recorder);
+    connection.start();
+    QTRY_COMPARE(recorder.ended, 1);
+    QCOMPARE(!recorder.error.isEmpty(), fails);
+    QVERIFY(recorder.body.size() <= request.maxReplySize);
+    if (!fails)
+        QCOMPARE(recorder.body.size(), reply.size() - reply.indexOf("\r\n\r\n") - 4);
 }
 
 QTEST_GUILESS_MAIN(URLConnectionTest)

@@ -2,9 +2,12 @@
 #include "support/Libplist.h"
 
 #include <QTest>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+Q_DECLARE_METATYPE(PlistValue)
 
 namespace {
 
@@ -190,22 +193,30 @@ private slots:
 
     void valuesWithoutExactFormAreRefused_data() {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<double>("date");
+        QTest::addColumn<PlistValue>("value");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("NUL in a key") << QString::fromUtf8("a\0b", 3) << 0.0 << "U+0000";
-        QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << 0.0 << "U+D800";
-        QTest::newRow("U+FFFF") << QString(QChar(0xffff)) << 0.0 << "U+FFFF";
-        QTest::newRow("date of 1e300 seconds") << "k" << 1e300 << "date outside";
-        QTest::newRow("date that is no number") << "k" << std::nan("") << "date outside";
-        QTest::newRow("date a hair before 2001") << "k" << -2.8859909203423689e-306 << "no exact text";
-        QTest::newRow("reference lookalike") << "CF$UID" << 0.0 << "read back as a reference";
+        const PlistValue epoch(PlistValue::Date{0.0});
+        QTest::newRow("NUL in a key") << QString::fromUtf8("a\0b", 3) << epoch << "U+0000";
+        QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << epoch << "U+D800";
+        QTest::newRow("U+FFFF") << QString(QChar(0xffff)) << epoch << "U+FFFF";
+        QTest::newRow("date of 1e300 seconds") << "k" << PlistValue(PlistValue::Date{1e300}) << "date outside";
+        QTest::newRow("date that is no number") << "k" << PlistValue(PlistValue::Date{std::nan("")}) << "date outside";
+        QTest::newRow("date a hair before 2001")
+            << "k" << PlistValue(PlistValue::Date{-2.8859909203423689e-306}) << "no exact text";
+        QTest::newRow("reference lookalike") << "CF$UID" << PlistValue(qint64(1)) << "read back as a reference";
+        QTest::newRow("NaN with every payload bit set")
+            << "k" << PlistValue(std::bit_cast<double>(quint64(0xffffffffffffffff))) << "NaN with a sign or payload";
+        QTest::newRow("NaN with its sign bit set")
+            << "k" << PlistValue(std::bit_cast<double>(quint64(0xfff8000000000000))) << "NaN with a sign or payload";
+        QTest::newRow("signalling NaN") << "k" << PlistValue(std::bit_cast<double>(quint64(0x7ff0000000000001)))
+                                        << "NaN with a sign or payload";
     }
     void valuesWithoutExactFormAreRefused() {
         QFETCH(QString, key);
-        QFETCH(double, date);
+        QFETCH(PlistValue, value);
         QFETCH(QString, reason);
         PlistValue inner;
-        inner.insert(key, key == u"CF$UID" ? PlistValue(qint64(1)) : PlistValue(PlistValue::Date{date}));
+        inner.insert(key, value);
         PlistValue root;
         root.insert("inner", std::move(inner));
         QString why;

@@ -12,6 +12,7 @@
 #include "platform/Workspace.h"
 #include "support/FakeLogind.h"
 #include "support/StoredBridgeFixture.h"
+#include "windows/AboutPage.h"
 #include "windows/CloudCopies.h"
 #include "windows/Hyperlink.h"
 #include "windows/RZLumettaPrefsViewController.h"
@@ -20,6 +21,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -45,6 +47,37 @@ bool archivesNothing(const QVariant& copy) {
         KeyedUnarchiver::unarchiveObjectWithData(copy.toByteArray(), RZLumettaPreset::decodableClasses());
     return copy.typeId() == QMetaType::QByteArray && root && !root->isValid();
 }
+
+// The pages the links of a label lead to, in order.
+QList<QUrl> linkedPages(const QLabel* label) {
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    QList<QUrl> pages;
+    for (auto match = href.globalMatch(label->text()); match.hasNext();)
+        pages << QUrl(match.next().captured(1));
+    return pages;
+}
+
+// An installed copy as `cmake --install` lays it out, with a README of its own.
+class InstalledCopyWithReadme {
+public:
+    InstalledCopyWithReadme() {
+        write("bin/lumetta", "#!/bin/sh\n");
+        QFile(m_prefix.filePath("bin/lumetta")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        write("share/applications/lumetta.desktop", "[Desktop Entry]\nExec=lumetta\n");
+        write("share/doc/lumetta/README.md", "# Lumetta\n");
+    }
+    QString dataFolder() const { return m_prefix.filePath("share"); }
+    QString readme() const { return m_prefix.filePath("share/doc/lumetta/README.md"); }
+
+private:
+    void write(const QString& path, const QByteArray& contents) {
+        QDir().mkpath(QFileInfo(m_prefix.filePath(path)).absolutePath());
+        QFile file(m_prefix.filePath(path));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(contents);
+    }
+    QTemporaryDir m_prefix;
+};
 
 // Links the desktop would open, caught instead of reaching a browser.
 class OpenedLinks : public QObject {
@@ -78,6 +111,8 @@ private slots:
     void linksInTheLinkColour_data();
     void linksInTheLinkColour();
     void linksOpenTheirPages();
+    void linksLeadToTheProjectPage_data();
+    void linksLeadToTheProjectPage();
 
 private:
     std::shared_ptr<RZLumettaPrefsViewController> loadedPrefs();
@@ -103,6 +138,7 @@ void TestPrefsOptions::init() {
 }
 
 void TestPrefsOptions::cleanup() {
+    qunsetenv("XDG_DATA_DIRS");
     m_pvc.reset();
     m_statusItem.reset();
     Workspace::shared().releaseSleepDelay();
@@ -268,8 +304,7 @@ void TestPrefsOptions::linksInTheLinkColour() {
     QFETCH(QString, label);
     QFETCH(int, links);
     const QString text = m_pvc->view()->findChild<QLabel*>(label)->text();
-    static const QRegularExpression link(
-        QStringLiteral("<a href=\"https://[^\"]+\" style=\"color: ([^;]+);\">[^<]+</a>"));
+    static const QRegularExpression link(QStringLiteral("<a href=\"[^\"]+\" style=\"color: ([^;]+);\">[^<]+</a>"));
     int found = 0;
     for (auto match = link.globalMatch(text); match.hasNext(); ++found)
         QCOMPARE(match.next().captured(1), QStringLiteral("#608be6"));
@@ -280,22 +315,57 @@ void TestPrefsOptions::linksInTheLinkColour() {
 // Tab moves to the next link of a label and Return opens it, as a click would.
 void TestPrefsOptions::linksOpenTheirPages() {
     OpenedLinks opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     m_pvc->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pvc->window()));
     QList<QUrl> shown;
     for (QLabel* label : {m_pvc->creditsLabel(), m_pvc->sourceLinkLabel()}) {
-        static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
         label->setFocus();
-        for (auto match = href.globalMatch(label->text()); match.hasNext();) {
-            shown << QUrl(match.next().captured(1));
+        for (const QUrl& page : linkedPages(label)) {
+            shown << page;
             QTest::keyClick(label, Qt::Key_Tab);
             QTest::keyClick(label, Qt::Key_Return);
         }
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(shown.size(), 3);
     QCOMPARE(opened.urls, shown);
+}
+
+void TestPrefsOptions::linksLeadToTheProjectPage_data() {
+    QTest::addColumn<QVariant>("website");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("page"); // "installed", "sources" or the web address
+    QTest::newRow("installed README") << QVariant() << true << "installed";
+    QTest::newRow("not installed: README beside the sources") << QVariant() << false << "sources";
+    QTest::newRow("web address") << QVariant("https://example.org/lumetta") << true << "https://example.org/lumetta";
+    QTest::newRow("plain http, blanks around")
+        << QVariant(" http://127.0.0.1:8080/about ") << false << "http://127.0.0.1:8080/about";
+    QTest::newRow("empty address") << QVariant("") << true << "installed";
+    QTest::newRow("another scheme") << QVariant("javascript:alert(1)") << true << "installed";
+    QTest::newRow("no host") << QVariant("https:///path") << true << "installed";
+    QTest::newRow("not a URL") << QVariant("Lumetta's page") << false << "sources";
+    QTest::newRow("a number") << QVariant(42) << true << "installed";
+}
+
+void TestPrefsOptions::linksLeadToTheProjectPage() {
+    QFETCH(QVariant, website);
+    QFETCH(bool, installed);
+    QFETCH(QString, page);
+    const InstalledCopyWithReadme copy;
+    const QTemporaryDir noCopy;
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(installed ? copy.dataFolder() : noCopy.path()));
+    UserDefaults::standardUserDefaults().setObject(website, LumettaWebsiteURL);
+
+    QUrl expected(page);
+    if (page == "installed")
+        expected = QUrl::fromLocalFile(copy.readme());
+    else if (page == "sources")
+        expected = QUrl::fromLocalFile(LUMETTA_SOURCE_DIR "/README.md");
+    QCOMPARE(aboutPage(), expected);
+    const auto pvc = loadedPrefs();
+    const QList<QUrl> pages = linkedPages(pvc->creditsLabel()) + linkedPages(pvc->sourceLinkLabel());
+    QCOMPARE(pages, QList<QUrl>(3, expected));
 }
 
 QTEST_MAIN(TestPrefsOptions)

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "support/LoopbackAddresses.h"
 #include "support/StoredBridgeFixture.h"
+#include "support/ToldNotices.h"
 #include "windows/CloudCopies.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -61,6 +62,7 @@ private slots:
     void renameInPlace_data();
     void renameInPlace();
     void addSnapshotsTheBridge();
+    void addWhileTheBridgeIsAway_data();
     void addWhileTheBridgeIsAway();
     void remove_data();
     void remove();
@@ -173,17 +175,33 @@ void TestPrefsPresets::addSnapshotsTheBridge() {
     QCOMPARE(lampsOf(saved.last()), 3);
 }
 
+void TestPrefsPresets::addWhileTheBridgeIsAway_data() {
+    QTest::addColumn<bool>("unreachable");
+    QTest::newRow("bridge unreachable") << true;
+    QTest::newRow("username not accepted") << false;
+}
+
+// The row shows until the bridge has failed to answer, and no preset without lamps is stored.
 void TestPrefsPresets::addWhileTheBridgeIsAway() {
-    UserDefaults::standardUserDefaults().setObject(refusedLoopbackHost(), LumettaHostPrefKey);
+    QFETCH(bool, unreachable);
+    storePresets({"Evening"});
+    if (unreachable)
+        UserDefaults::standardUserDefaults().setObject(refusedLoopbackHost(), LumettaHostPrefKey);
+    else
+        m_fixture->storeUnknownUsername();
+    UserDefaults::standardUserDefaults().setBool(true, LumettaiCloud);
     m_pvc->view();
+    const ToldNotices told;
 
     m_pvc->addPreset();
 
-    QCOMPARE(shownNames(), QStringList{"Preset 1"});
-    QVERIFY(!QFile::exists(RZLumettaPrefsViewController::presetArchivePath()));
+    QCOMPARE(shownNames(), (QStringList{"Evening", "Preset 1"}));
     QVERIFY(BridgeFixture::waitUntilIdle());
-    QCOMPARE(namesIn(savedPresets()), QStringList{"Preset 1"});
-    QCOMPARE(lampsOf(savedPresets().first()), 0);
+    QCOMPARE(shownNames(), QStringList{"Evening"});
+    QCOMPARE(namesIn(RZLumettaPresetStore::sharedStore()->allPresets()), QStringList{"Evening"});
+    QCOMPARE(namesIn(cloudCopy()), QStringList{"Evening"});
+    QCOMPARE(namesIn(savedPresets()), QStringList{"Evening"});
+    QTRY_COMPARE(told.texts(), QStringList{"Preset Not Made: The bridge did not answer; no preset was made"});
 }
 
 void TestPrefsPresets::remove_data() {

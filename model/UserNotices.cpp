@@ -1,0 +1,33 @@
+#include "model/UserNotices.h"
+
+#include "model/RZLumettaGroupStore.h"
+#include "model/RZLumettaPresetStore.h"
+#include "platform/UserDefaults.h"
+#include "platform/UserNotificationCenter.h"
+
+namespace {
+
+bool toldWhenFailed(bool saved, const QString& what) {
+    if (!saved)
+        tellUser(QStringLiteral("Not Saved"), QStringLiteral("The %1 could not be written to disk").arg(what));
+    return saved;
+}
+
+} // namespace
+
+void tellUser(const QString& title, const QString& text) {
+    UserNotificationCenter::defaultUserNotificationCenter().scheduleNotification(
+        UserNotification{title, text, QDateTime(), UserNotification::defaultSoundName()});
+}
+
+bool savePresets() {
+    return toldWhenFailed(RZLumettaPresetStore::sharedStore()->save(), QStringLiteral("presets"));
+}
+
+bool saveGroups() {
+    return toldWhenFailed(RZLumettaGroupStore::sharedStore()->save(), QStringLiteral("groups"));
+}
+
+bool synchronizeSettings(UserDefaults& defaults) {
+    return toldWhenFailed(defaults.synchronize(), QStringLiteral("settings"));
+}

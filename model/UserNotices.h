@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class UserDefaults;
+
+// What the user is told when something they did could not be kept: a desktop notification, since
+// the action that failed ran after its menu or window had gone.
+void tellUser(const QString& title, const QString& text);
+
+// The saves that keep what the user did. Each tells the user when its file could not be written
+// (the old file is then left as it was) and returns whether it was.
+bool savePresets();
+bool saveGroups();
+bool synchronizeSettings(UserDefaults& defaults);
