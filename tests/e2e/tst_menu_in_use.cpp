@@ -36,6 +36,15 @@ bool anyLineHolds(const QStringList& lines, const QString& wanted) {
                        [&](const QString& line) { return ScreenText::holds(line, wanted); });
 }
 
+// Whether the bridge holds every lamp as on or as off.
+bool everyLampIs(TrayAppSession& session, int lamps, bool on) {
+    for (int number = 1; number <= lamps; ++number) {
+        if (session.bridge.lampState(number).value("on").toBool() != on)
+            return false;
+    }
+    return true;
+}
+
 // The share of the icon's pixels that are the bulb's yellow.
 double yellowShare(const QRect& icon) {
     QTemporaryDir folder;
@@ -129,12 +138,14 @@ void TestMenuInUse::everyChoiceShowsInTheNextMenu() {
     verifyInsideScreen(session, *atLaunch);
 
     chooseIn(session, {"All", "On"});
+    QTRY_VERIFY_WITH_TIMEOUT(everyLampIs(session, lamps, true), 15000);
     auto menu = openMenu(session);
     QVERIFY(menu);
     QVERIFY(session.waitForText(*menu, "Active - On"));
     QVERIFY(!anyLineHolds(shownLines(*menu), "Active - Off"));
 
     chooseIn(session, {"All", "Off"});
+    QTRY_VERIFY_WITH_TIMEOUT(everyLampIs(session, lamps, false), 15000);
     menu = openMenu(session);
     QVERIFY(menu);
     QVERIFY(session.waitForText(*menu, "Active - Off"));
