@@ -92,6 +92,9 @@ public:
     void clearReplyOverrides();
 
     QList<SimRequest> requests() const;
+    // The error entries of every reply sent since the last clearRequests(), oldest first: what the
+    // bridge refused.
+    QList<QJsonObject> errorsAnswered() const;
     void clearRequests();
 
 signals:
@@ -146,4 +149,5 @@ private:
     int m_replyDelay = 0;
     QList<Override> m_overrides;
     QList<SimRequest> m_requests;
+    QList<QJsonObject> m_errorsAnswered;
 };

@@ -18,8 +18,11 @@
 
 namespace {
 
-const QByteArray exactSearch = "M-SEARCH * HTTP/1.1\r\nHost: 239.255.255.250:1900\r\nMan: ssdp:discover\r\nMx: 3\r\n"
-                               "ST: \"ssdp:all\"\r\n\r\n";
+// The search as UPnP lays it down, which strict responders insist on.
+const QByteArray exactSearch = "M-SEARCH * HTTP/1.1\r\nHOST: 239.255.255.250:1900\r\nMAN: \"ssdp:discover\"\r\n"
+                               "MX: 3\r\nST: ssdp:all\r\n\r\n";
+// The search goes out this often; every one of them is answered.
+constexpr int searchesSent = 3;
 
 class FoundRecorder : public RZHueDiscoverDelegate {
 public:
@@ -294,6 +297,14 @@ private slots:
         QCOMPARE(completion->calls, 0);
         QTRY_COMPARE_WITH_TIMEOUT(completion->calls, 1, Clock::milliseconds(30) + 5000);
 
+        // The rows give what one search brings; each of the searches brings it.
+        const bool searched = lines.contains("Starting SSDP discovery");
+        if (searched) {
+            const qsizetype perSearch = lines.indexOf("Starting SSDP discovery") + 1;
+            const QStringList answerLines = lines.mid(perSearch);
+            for (int search = 1; search < searchesSent; ++search)
+                lines += answerLines;
+        }
         QVERIFY(completion->atMilliseconds >= Clock::milliseconds(30) - 10);
         const QStringList logged = linesOf(completion->logThen);
         QCOMPARE(logged.mid(0, 2), lines.mid(0, 2));
@@ -303,13 +314,74 @@ private slots:
         QCOMPARE(completion->log, discoverer->log());
         if (!hosts.isEmpty())
             QCOMPARE(delegate->log, discoverer->log());
-        const bool searched = lines.contains("Starting SSDP discovery");
-        QCOMPARE(responder.searchesReceived(), searched ? QList{exactSearch} : QList<QByteArray>{});
+        QCOMPARE(responder.searchesReceived(),
+                 searched ? QList<QByteArray>(searchesSent, exactSearch) : QList<QByteArray>{});
 
         QVERIFY(waitOnClock(5));
         QCOMPARE(completion->calls, 1);
         QCOMPARE(linesOf(*discoverer->log()), logged + QStringList{"Discovery stopped"});
         QVERIFY(!discoverer->udpSocket());
+    }
+
+    // UDP may lose a datagram: the search goes out again a second later, and once more.
+    void searchGoesOutASecondApart() {
+        SimBridge bridge;
+        QVERIFY(bridge.listen());
+        bridge.setNupnpEntries({});
+        SsdpResponder responder;
+        QVERIFY(responder.listen());
+        QElapsedTimer sinceStart;
+        QList<qint64> receivedAt;
+        connect(&responder, &SsdpResponder::searchReceived, this, [&] { receivedAt << sinceStart.elapsed(); });
+        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
+
+        const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
+        sinceStart.start();
+        const auto completion = discover(discoverer);
+        QTRY_COMPARE_WITH_TIMEOUT(receivedAt.size(), searchesSent, Clock::milliseconds(3) + 5000);
+        for (int search = 1; search < searchesSent; ++search)
+            QVERIFY2(receivedAt.at(search) - receivedAt.at(search - 1) >= Clock::milliseconds(1) - 10,
+                     qPrintable(QString::number(receivedAt.at(search) - receivedAt.at(search - 1))));
+        QVERIFY(waitOnClock(3));
+        QCOMPARE(receivedAt.size(), searchesSent);
+    }
+
+    // A search stopped before its repeats sends no more of them.
+    void stoppedSearchSendsNoMore() {
+        SimBridge bridge;
+        QVERIFY(bridge.listen());
+        bridge.setNupnpEntries({});
+        SsdpResponder responder;
+        QVERIFY(responder.listen());
+        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
+        const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
+        const auto completion = discover(discoverer);
+        QTRY_COMPARE(responder.searchesReceived().size(), 1);
+        discoverer->stopDiscovery();
+        QVERIFY(waitOnClock(3));
+        QCOMPARE(responder.searchesReceived().size(), 1);
+    }
+
+    void strictResponderAnswersTheStandardSearchOnly_data() {
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("standard form") << exactSearch << true;
+        QTest::newRow("header names in any case")
+            << QByteArray("M-SEARCH * HTTP/1.1\r\nHost: 239.255.255.250:1900\r\nMan: \"ssdp:discover\"\r\nMx: "
+                          "3\r\nSt: upnp:rootdevice\r\n\r\n")
+            << true;
+        QTest::newRow("MAN unquoted, ST quoted")
+            << QByteArray("M-SEARCH * HTTP/1.1\r\nHost: 239.255.255.250:1900\r\nMan: ssdp:discover\r\nMx: "
+                          "3\r\nST: \"ssdp:all\"\r\n\r\n")
+            << false;
+        QTest::newRow("ST quoted") << QByteArray(exactSearch).replace("ST: ssdp:all", "ST: \"ssdp:all\"") << false;
+        QTest::newRow("no MX") << QByteArray(exactSearch).replace("MX: 3\r\n", "") << false;
+        QTest::newRow("no empty line at the end") << exactSearch.chopped(2) << false;
+    }
+    void strictResponderAnswersTheStandardSearchOnly() {
+        QFETCH(QByteArray, datagram);
+        QFETCH(bool, answered);
+        QCOMPARE(SsdpResponder::isStandardSearch(datagram), answered);
     }
 
     void stoppedRunStillCompletesAtItsEnd() {
