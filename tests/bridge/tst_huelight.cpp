@@ -22,6 +22,7 @@ using LightRequest = std::function<void(RZHueLight&, RZHueLight::RequestVerdict)
 } // namespace
 
 Q_DECLARE_METATYPE(LightAction)
+Q_DECLARE_METATYPE(SimLampKind)
 Q_DECLARE_METATYPE(LightRequest)
 
 class HueLightTest : public QObject {
@@ -31,6 +32,8 @@ private slots:
     void requests();
     void writeAll_data();
     void writeAll();
+    void bridgeRefusesWhatLampsCannotTake_data();
+    void bridgeRefusesWhatLampsCannotTake();
     void writeWithoutPendingChangesSendsNothing();
     void settersSendAtOnceWhenUpdatesAreNotHeld();
     void replyWithErrorKeepsPendingChanges();
@@ -167,6 +170,68 @@ void HueLightTest::writeAll() {
     QVERIFY(bridge.waitForRequests(1));
     QCOMPARE(bridge.lastRequest().body, QJsonValue(body));
     QVERIFY2(light->writeSuccess(), qPrintable(light->writeMessage()));
+}
+
+void HueLightTest::bridgeRefusesWhatLampsCannotTake_data() {
+    QTest::addColumn<SimLampKind>("kind");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<LightAction>("action");
+    QTest::addColumn<QList<int>>("errorTypes");
+    const auto set = [](std::function<void(RZHueLight&)> setters) {
+        return LightAction([setters](RZHueLight& l) {
+            setters(l);
+            l.write();
+        });
+    };
+    QTest::newRow("hue to a white lamp") << SimLampKind::ColorTemperature << true
+                                         << set([](RZHueLight& l) { l.setHue(100); }) << QList<int>{6};
+    QTest::newRow("xy to a white lamp") << SimLampKind::ColorTemperature << true << set([](RZHueLight& l) {
+        l.setXy(QList<double>{0.3, 0.3});
+    }) << QList<int>{6};
+    QTest::newRow("colour temperature to a white lamp")
+        << SimLampKind::ColorTemperature << true << set([](RZHueLight& l) { l.setColorTemperature(300); })
+        << QList<int>{};
+    QTest::newRow("saturation and colour temperature to a dimmable lamp")
+        << SimLampKind::Dimmable << true << set([](RZHueLight& l) {
+               l.setSaturation(10);
+               l.setColorTemperature(300);
+           })
+        << QList<int>{6, 6};
+    QTest::newRow("brightness to a lamp that is off")
+        << SimLampKind::Color << false << set([](RZHueLight& l) { l.setBrightness(10); }) << QList<int>{201};
+    QTest::newRow("brightness switching a lamp on") << SimLampKind::Color << false << set([](RZHueLight& l) {
+        l.setOn(true);
+        l.setBrightness(10);
+    }) << QList<int>{};
+    QTest::newRow("colour to a lamp being switched off") << SimLampKind::Color << true << set([](RZHueLight& l) {
+        l.setOn(false);
+        l.setHue(100);
+    }) << QList<int>{201};
+    QTest::newRow("a flash of a lamp that is off")
+        << SimLampKind::Dimmable << false << LightAction([](RZHueLight& l) { l.flashRepeatedly(); }) << QList<int>{};
+    QTest::newRow("colour temperature out of range")
+        << SimLampKind::Color << true << set([](RZHueLight& l) { l.setColorTemperature(600); }) << QList<int>{7};
+}
+
+// The simulated bridge answers state writes as bridges do; the lamp keeps what was refused.
+void HueLightTest::bridgeRefusesWhatLampsCannotTake() {
+    QFETCH(SimLampKind, kind);
+    QFETCH(bool, on);
+    QFETCH(LightAction, action);
+    QFETCH(QList<int>, errorTypes);
+    BridgeFixture bridge(0);
+    bridge.sim.addLight("Lamp", 1, kind);
+    bridge.sim.setLightState(1, {{"on", on}});
+    const auto light = bridge.readLight();
+    bridge.sim.clearRequests();
+    action(*light);
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QList<int> answered;
+    for (const QJsonObject& error : bridge.sim.errorsAnswered())
+        answered << error.value("type").toInt();
+    QCOMPARE(answered, errorTypes);
+    QCOMPARE(light->writeSuccess(), errorTypes.isEmpty());
+    QCOMPARE(light->pendingChanges().isEmpty(), errorTypes.isEmpty());
 }
 
 void HueLightTest::writeWithoutPendingChangesSendsNothing() {
