@@ -42,6 +42,22 @@ struct Completion {
     std::shared_ptr<QString> log;
 };
 
+// A web service that names no bridge, so that the SSDP search runs, a responder that hears it, and
+// a discoverer pointed at both.
+struct SsdpSearch {
+    SimBridge bridge;
+    SsdpResponder responder;
+    std::shared_ptr<RZHueDiscover> discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
+
+    bool listen() {
+        if (!bridge.listen() || !responder.listen())
+            return false;
+        bridge.setNupnpEntries({});
+        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
+        return true;
+    }
+};
+
 std::shared_ptr<Completion> discover(const std::shared_ptr<RZHueDiscover>& discoverer) {
     auto completion = std::make_shared<Completion>();
     completion->sinceStart.start();
@@ -325,41 +341,30 @@ private slots:
 
     // UDP may lose a datagram: the search goes out again a second later, and once more.
     void searchGoesOutASecondApart() {
-        SimBridge bridge;
-        QVERIFY(bridge.listen());
-        bridge.setNupnpEntries({});
-        SsdpResponder responder;
-        QVERIFY(responder.listen());
+        SsdpSearch search;
+        QVERIFY(search.listen());
         QElapsedTimer sinceStart;
         QList<qint64> receivedAt;
-        connect(&responder, &SsdpResponder::searchReceived, this, [&] { receivedAt << sinceStart.elapsed(); });
-        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
-
-        const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
+        connect(&search.responder, &SsdpResponder::searchReceived, this, [&] { receivedAt << sinceStart.elapsed(); });
         sinceStart.start();
-        const auto completion = discover(discoverer);
+        const auto completion = discover(search.discoverer);
         QTRY_COMPARE_WITH_TIMEOUT(receivedAt.size(), searchesSent, Clock::milliseconds(3) + 5000);
-        for (int search = 1; search < searchesSent; ++search)
-            QVERIFY2(receivedAt.at(search) - receivedAt.at(search - 1) >= Clock::milliseconds(1) - 10,
-                     qPrintable(QString::number(receivedAt.at(search) - receivedAt.at(search - 1))));
+        for (int sent = 1; sent < searchesSent; ++sent)
+            QVERIFY2(receivedAt.at(sent) - receivedAt.at(sent - 1) >= Clock::milliseconds(1) - 10,
+                     qPrintable(QString::number(receivedAt.at(sent) - receivedAt.at(sent - 1))));
         QVERIFY(waitOnClock(3));
         QCOMPARE(receivedAt.size(), searchesSent);
     }
 
     // A search stopped before its repeats sends no more of them.
     void stoppedSearchSendsNoMore() {
-        SimBridge bridge;
-        QVERIFY(bridge.listen());
-        bridge.setNupnpEntries({});
-        SsdpResponder responder;
-        QVERIFY(responder.listen());
-        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
-        const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
-        const auto completion = discover(discoverer);
-        QTRY_COMPARE(responder.searchesReceived().size(), 1);
-        discoverer->stopDiscovery();
+        SsdpSearch search;
+        QVERIFY(search.listen());
+        const auto completion = discover(search.discoverer);
+        QTRY_COMPARE(search.responder.searchesReceived().size(), 1);
+        search.discoverer->stopDiscovery();
         QVERIFY(waitOnClock(3));
-        QCOMPARE(responder.searchesReceived().size(), 1);
+        QCOMPARE(search.responder.searchesReceived().size(), 1);
     }
 
     void strictResponderAnswersTheStandardSearchOnly_data() {
@@ -385,14 +390,9 @@ private slots:
     }
 
     void stoppedRunStillCompletesAtItsEnd() {
-        SimBridge bridge;
-        QVERIFY(bridge.listen());
-        bridge.setNupnpEntries({});
-        SsdpResponder responder;
-        QVERIFY(responder.listen());
-        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
-
-        const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
+        SsdpSearch search;
+        QVERIFY(search.listen());
+        const auto discoverer = search.discoverer;
         const auto completion = discover(discoverer);
         bool socketOpenBeforeStop = false;
         dispatchAfter(5, [&socketOpenBeforeStop, discoverer] {
