@@ -1,11 +1,10 @@
 #include "windows/RefusalNotice.h"
 
-#include "platform/UserNotificationCenter.h"
+#include "model/UserNotices.h"
 
 RZHueLight::RequestVerdict noticeWhenRefused(const QString& title) {
     return [title](const std::optional<QString>& refusal) {
         if (refusal)
-            UserNotificationCenter::defaultUserNotificationCenter().scheduleNotification(
-                UserNotification{title, *refusal, QDateTime(), UserNotification::defaultSoundName()});
+            tellUser(title, *refusal);
     };
 }

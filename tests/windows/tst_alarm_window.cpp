@@ -3,8 +3,8 @@
 // the notice of a schedule the bridge refuses.
 #include "model/RZLumettaGroupStore.h"
 #include "support/LampRequests.h"
-#include "support/NewNotifications.h"
 #include "support/StoredBridgeFixture.h"
+#include "support/ToldNotices.h"
 #include "windows/AlarmMoment.h"
 #include "windows/TimerWindowController.h"
 
@@ -32,7 +32,7 @@ class TestAlarmWindow : public QObject {
 
 private slots:
     void initTestCase();
-    void init() { m_notices = std::make_unique<NewNotifications>(); }
+    void init() { m_notices = std::make_unique<ToldNotices>(); }
     void cleanup();
 
     void targets_data();
@@ -52,7 +52,7 @@ private:
 
     std::unique_ptr<StoredBridgeFixture> m_fixture;
     std::shared_ptr<TimerWindowController> m_controller;
-    std::unique_ptr<NewNotifications> m_notices;
+    std::unique_ptr<ToldNotices> m_notices;
 };
 
 // Local time runs two hours ahead of UTC all year.
@@ -210,7 +210,7 @@ void TestAlarmWindow::scheduleBody() {
     QCOMPARE(schedulesCreated(m_fixture->bridge.sim), (QList<LampRequest>{{1, expectedBody}}));
     QCOMPARE(m_fixture->bridge.sim.schedules().size(), 1);
     QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
-    QVERIFY(m_notices->list().isEmpty());
+    QVERIFY(m_notices->texts().isEmpty());
 }
 
 void TestAlarmWindow::alarmMoments_data() {
@@ -246,15 +246,12 @@ void TestAlarmWindow::refusedScheduleIsTold() {
     controller->alarmname()->setText(QString(33, u'n'));
     controller->datePicker()->setDateTime(QDateTime::currentDateTime().addSecs(3600));
     set();
-    QTRY_COMPARE(m_notices->list().size(), 2);
+    QTRY_COMPARE(m_notices->texts().size(), 2);
     QCOMPARE(m_fixture->bridge.sim.schedules().size(), 0);
-    QStringList titles;
-    for (const UserNotification& notice : m_notices->list()) {
-        titles << notice.title;
-        QCOMPARE(notice.informativeText, "invalid value, " + QString(33, u'n') + ", for parameter, name");
-    }
-    titles.sort();
-    QCOMPARE(titles, (QStringList{"Alarm not set for Lamp 1", "Alarm not set for Lamp 2"}));
+    QStringList notices = m_notices->texts();
+    notices.sort();
+    const QString reason = "invalid value, " + QString(33, u'n') + ", for parameter, name";
+    QCOMPARE(notices, (QStringList{"Alarm not set for Lamp 1: " + reason, "Alarm not set for Lamp 2: " + reason}));
 }
 
 // The reply reads the closed window's fields; its controller stays until then, and goes after.

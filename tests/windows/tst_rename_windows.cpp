@@ -2,8 +2,8 @@
 // of its flash; the group's new name in the store and its archive file.
 #include "model/RZLumettaGroupStore.h"
 #include "support/LampRequests.h"
-#include "support/NewNotifications.h"
 #include "support/StoredBridgeFixture.h"
+#include "support/ToldNotices.h"
 #include "windows/GroupRenameViewController.h"
 #include "windows/RenameViewController.h"
 
@@ -108,7 +108,7 @@ void TestRenameWindows::lampRename() {
     QFETCH(QString, typed);
     QFETCH(QString, confirmBy);
     QFETCH(QString, renamed);
-    const NewNotifications notices;
+    const ToldNotices notices;
     m_fixture = std::make_unique<StoredBridgeFixture>(0);
     for (const QString& lamp : lamps)
         m_fixture->bridge.sim.addLight(lamp);
@@ -141,7 +141,7 @@ void TestRenameWindows::lampRename() {
     }
     QCOMPARE(writes, expected);
     QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
-    QVERIFY(notices.list().isEmpty());
+    QVERIFY(notices.texts().isEmpty());
 }
 
 void TestRenameWindows::refusedRenameIsTold_data() {
@@ -162,13 +162,11 @@ void TestRenameWindows::refusedRenameIsTold() {
     QFETCH(QString, reason);
     m_fixture = std::make_unique<StoredBridgeFixture>(1);
     m_fixture->bridge.sim.setReplyOverride("PUT", "/api/" + m_fixture->bridge.username + "/lights/1", status, reply);
-    const NewNotifications notices;
+    const ToldNotices notices;
     RenameViewController* controller = openLampWindow(label(QStringLiteral("Lamp 1")));
     QTest::keyClicks(controller->newname(), QStringLiteral("Porch"));
     confirm(*controller);
-    QTRY_COMPARE(notices.list().size(), 1);
-    QCOMPARE(notices.list().first().title, QStringLiteral("Lamp 1 not renamed"));
-    QCOMPARE(notices.list().first().informativeText, reason);
+    QTRY_COMPARE(notices.texts(), QStringList{"Lamp 1 not renamed: " + reason});
 }
 
 void TestRenameWindows::lampRenameReadsTheNameWhenTheReplyArrives() {
