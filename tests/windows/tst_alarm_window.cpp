@@ -147,6 +147,10 @@ void TestAlarmWindow::targets() {
     QCOMPARE(lampsOf(schedulesCreated(m_fixture->bridge.sim)), targetLamps);
     QCOMPARE(lampsAlerted(m_fixture->bridge.sim, "none"), stopsFlash ? targetLamps : QList<int>{});
     QCOMPARE(stateWrites(m_fixture->bridge.sim).size(), stopsFlash ? targetLamps.size() : 0);
+    // The stop of the flash carries no field of the schedule, and the bridge takes both.
+    for (const LampRequest& write : stateWrites(m_fixture->bridge.sim))
+        QCOMPARE(write.body, (QJsonObject{{"alert", "none"}}));
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
 void TestAlarmWindow::scheduleBody_data() {
