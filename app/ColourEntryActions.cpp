@@ -17,7 +17,7 @@ namespace {
 void applyTypedColor(const Color& color, const QWidget& applyButton, const QObject* context) {
     const QString target = applyButton.toolTip();
     actOnTarget([target] { return LampTarget::allGroupOrLampIndex(target); }, GroupReads::FirstReadThenPerMember,
-                writeColor(bridgeColor(color)), context);
+                writeColor(colorWrite(color)), context);
 }
 
 } // namespace
@@ -57,12 +57,12 @@ void RZLumettaAppDelegate::colorAction(ColorWell* well) {
     if (!well)
         return;
     well->activate();
-    actOnTarget(colorWellTarget(*well), GroupReads::PerMember, writeColor(bridgeColor(well->color())), this);
+    actOnTarget(colorWellTarget(*well), GroupReads::PerMember, writeColor(colorWrite(well->color())), this);
 }
 
 void RZLumettaAppDelegate::buttonPressed(QWidget* sender) {
     if (!sender)
         return;
-    const BridgeColor values = bridgeColor(colorFromHexText(sender->toolTip()));
-    actOnTarget(LampTarget::lampIndex(controlIntegerValue(sender)), GroupReads::OneRead, writeColor(values), this);
+    const ColorWrite color = colorWrite(colorFromHexText(sender->toolTip()));
+    actOnTarget(LampTarget::lampIndex(controlIntegerValue(sender)), GroupReads::OneRead, writeColor(color), this);
 }

@@ -2,16 +2,12 @@
 
 #include "bridge/RZHueLight.h"
 
-LampWork writeColor(const BridgeColor& values) {
-    return [values](const std::shared_ptr<RZHueLight>& lamp) { writeBridgeColor(*lamp, values); };
+LampWork writeColor(const ColorWrite& color) {
+    return [color](const std::shared_ptr<RZHueLight>& lamp) { writeLampColor(*lamp, color); };
 }
 
 LampWork writeBrightness(long brightness) {
-    const float value = static_cast<float>(brightness);
-    return [value](const std::shared_ptr<RZHueLight>& lamp) {
-        lamp->setBrightness(double(value));
-        lamp->write();
-    };
+    return [brightness](const std::shared_ptr<RZHueLight>& lamp) { writeLampBrightness(*lamp, brightness); };
 }
 
 LampWork writeOnState(bool on) {

@@ -142,6 +142,10 @@ private:
     void lampCounted(int reachableLamps);
     // News polls (NewsFlash.cpp): made on first use, a child of this object.
     NewsPoller& newsPoller();
+    // Sleep and wake (SleepWake.cpp).
+    struct WakeRound;
+    void switchOnAfterWake(const std::shared_ptr<WakeRound>& round);
+    void endWakeRound();
 
     QPointer<QWidget> m_window;
     QString m_colorString;
@@ -168,4 +172,7 @@ private:
 
     // The news polls and their timers.
     NewsPoller* m_newsPoller = nullptr;
+
+    // The reads that switch the lamps on after the latest wake, tried again until the bridge answers.
+    std::shared_ptr<WakeRound> m_wakeRound;
 };

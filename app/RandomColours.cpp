@@ -2,7 +2,7 @@
 
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
-#include "model/BridgeColor.h"
+#include "model/LampColorWrite.h"
 #include "model/StoredBridge.h"
 #include "platform/Color.h"
 
@@ -30,6 +30,6 @@ void colourLampsAtRandom() {
         if (!read)
             return;
         for (const auto& lamp : read->lights())
-            writeBridgeColor(*lamp, bridgeColor(randomColor()));
+            writeLampColor(*lamp, colorWrite(randomColor()));
     });
 }

@@ -4,6 +4,7 @@
 #include "app/LampWrites.h"
 #include "bridge/RZHue.h"
 #include "model/BridgeOperation.h"
+#include "model/NewestOnly.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 
@@ -11,27 +12,30 @@
 
 namespace {
 
-// Taken when the action runs, so a slider dragged on while the read is out does not change it.
-LampWork writeSliderBrightness(const QSlider& slider) {
-    return writeBrightness(bridgeRound(double(slider.value())));
+// The value is taken when the action runs, so a slider dragged on while the read is out does not
+// change it; while a value is on its way, only the newest one after it waits to be sent.
+void sendSliderBrightness(QSlider& slider, const LampTarget& target, GroupReads reads, const QObject* context) {
+    const LampWork work = writeBrightness(bridgeRound(double(slider.value())));
+    NewestOnly::of(slider, context)->send([target, reads, work, context] {
+        actOnTarget(target, reads, work, context);
+    });
 }
 
 } // namespace
 
 void RZLumettaAppDelegate::sliderDidMove(QSlider* sender) {
     if (sender)
-        actOnTarget(LampTarget::lampIndexText(sender->toolTip()), GroupReads::OneRead, writeSliderBrightness(*sender),
-                    this);
+        sendSliderBrightness(*sender, LampTarget::lampIndexText(sender->toolTip()), GroupReads::OneRead, this);
 }
 
 void RZLumettaAppDelegate::sliderDidMoveAll(QSlider* sender) {
     if (sender)
-        actOnTarget(LampTarget::all(), GroupReads::OneRead, writeSliderBrightness(*sender), this);
+        sendSliderBrightness(*sender, LampTarget::all(), GroupReads::OneRead, this);
 }
 
 void RZLumettaAppDelegate::sliderDidMoveGroup(QSlider* sender) {
     if (sender)
-        actOnTarget(LampTarget::group(sender->toolTip()), GroupReads::PerMember, writeSliderBrightness(*sender), this);
+        sendSliderBrightness(*sender, LampTarget::group(sender->toolTip()), GroupReads::PerMember, this);
 }
 
 void RZLumettaAppDelegate::groupOn(MenuItem* sender) {

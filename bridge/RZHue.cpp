@@ -7,6 +7,7 @@
 #include "bridge/RZHueLight.h"
 #include "bridge/RZJSONConnection.h"
 #include "bridge/RZSchedule.h"
+#include "bridge/RequestBatch.h"
 #include "platform/TextForm.h"
 
 #include <QJsonArray>
@@ -52,11 +53,13 @@ void RZHue::readWithCompletion(ReadCompletion completion) {
     request.maxReplySize = fullStateMaxSize;
     const auto connection = RZJSONConnection::initWithRequest(request);
     connection->setJsonRootObject(shared_from_this());
-    connection->setCompletionBlock(
-        [self = shared_from_this(), completion](const RZJSONResult&, const std::optional<QString>& error) {
-            if (completion)
-                completion(error ? nullptr : self, error);
-        });
+    // What the completion sends belongs with this read.
+    connection->setCompletionBlock([self = shared_from_this(), completion, batch = RequestBatch::current()](
+                                       const RZJSONResult&, const std::optional<QString>& error) {
+        const RequestBatch::Scope sameBatch(batch);
+        if (completion)
+            completion(error ? nullptr : self, error);
+    });
     connection->start();
 }
 

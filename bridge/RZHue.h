@@ -1,7 +1,6 @@
 #pragma once
 
 #include "bridge/RZJSONSerializable.h"
-#include "platform/AsyncSocket.h"
 #include "platform/Coding.h"
 #include "platform/KeyedUnarchiver.h"
 
@@ -20,10 +19,7 @@ class RZSchedule;
 // One Hue bridge reached at a host (which may carry a port, "127.0.0.1:8080") under one API
 // username. Usually made fresh for one operation: read, change lamps in the completion, write;
 // it then lives exactly as long as its running requests.
-class RZHue : public RZJSONSerializable,
-              public Coding,
-              public AsyncSocketDelegate,
-              public std::enable_shared_from_this<RZHue> {
+class RZHue : public RZJSONSerializable, public Coding, public std::enable_shared_from_this<RZHue> {
 public:
     using ReadCompletion = std::function<void(std::shared_ptr<RZHue> hue, std::optional<QString> error)>;
 
@@ -80,26 +76,17 @@ public:
     static KeyedUnarchiver::DecodableClasses decodableClasses();
 
     // ---- Touchlink ------------------------------------------------------------------------------
-    std::shared_ptr<AsyncSocket> socket() const { return m_socket; }
-    void setSocket(std::shared_ptr<AsyncSocket> socket) { m_socket = std::move(socket); }
     using TouchlinkCompletion = std::function<void(bool success, QString text)>;
-    TouchlinkCompletion touchLightCompletionBlock() const { return m_touchLightCompletionBlock; }
-    void setTouchLightCompletionBlock(TouchlinkCompletion completion) {
-        m_touchLightCompletionBlock = std::move(completion);
-    }
-    // Asks the bridge (port 30000 of the host) for a touchlink search. The completion runs exactly
-    // once: at once when the connection attempt is refused, otherwise later with the bridge's
-    // reply line or "No response after 10 sec". One command runs at a time: a new trigger replaces
-    // one still running, whose completion is dropped, and only the new command's own check ends it.
+    // Asks the bridge to search for new lamps near it (PUT of {"touchlink": true} to its
+    // configuration). The completion runs exactly once, never before the call has returned: with
+    // success and the bridge's reply when it took the command; otherwise with failure and why not
+    // (the bridge's error, its HTTP status, the transport's error, "No response after 10 sec").
     void triggerTouchlinkWithCompletion(TouchlinkCompletion completion);
-    void socketDidConnectToHost(AsyncSocket* socket, const QString& host, quint16 port) override;
-    void socketDidReadData(AsyncSocket* socket, const QByteArray& data, long tag) override;
 
 private:
     void switchAllLights(bool on);
     void readLights(const QJsonValue& lights);
     void readSchedules(const QJsonValue& schedules);
-    void endTouchlink();
 
     QString m_username;
     QString m_host;
@@ -111,6 +98,4 @@ private:
     QUrl m_readURL;
     QUrl m_writeURL;
     QString m_deviceType;
-    std::shared_ptr<AsyncSocket> m_socket;
-    TouchlinkCompletion m_touchLightCompletionBlock;
 };

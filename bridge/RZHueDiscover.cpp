@@ -12,14 +12,19 @@
 
 namespace {
 
+// The search as UPnP lays it down: MAN quoted, ST bare. Strict responders ignore other forms.
 QByteArray searchDatagram() {
     return "M-SEARCH * HTTP/1.1\r\n"
-           "Host: 239.255.255.250:1900\r\n"
-           "Man: ssdp:discover\r\n"
-           "Mx: 3\r\n"
-           "ST: \"ssdp:all\"\r\n"
+           "HOST: 239.255.255.250:1900\r\n"
+           "MAN: \"ssdp:discover\"\r\n"
+           "MX: 3\r\n"
+           "ST: ssdp:all\r\n"
            "\r\n";
 }
+
+// UDP may drop a datagram, so the search goes out this often, a second apart.
+constexpr int searchesSent = 3;
+constexpr double secondsBetweenSearches = 1;
 
 // The address goes into every later bridge URL, so it must be a host (with an optional port) and
 // nothing that could add a path, a query or credentials.
@@ -86,8 +91,17 @@ void RZHueDiscover::webDiscoveryAnswered(const std::shared_ptr<RZHueNUPNP>& reco
 void RZHueDiscover::startSSDPDiscovery() {
     appendToLog(QStringLiteral("%1: Starting SSDP discovery\n"));
     m_udpSocket = createSocket();
-    if (m_settings.ssdpTarget)
-        m_udpSocket->sendData(searchDatagram(), m_settings.ssdpTarget->host, m_settings.ssdpTarget->port, 0);
+    sendSearch(searchesSent);
+}
+
+// A search that was stopped sends no more.
+void RZHueDiscover::sendSearch(int remaining) {
+    if (!m_udpSocket || !m_settings.ssdpTarget)
+        return;
+    m_udpSocket->sendData(searchDatagram(), m_settings.ssdpTarget->host, m_settings.ssdpTarget->port, 0);
+    if (remaining > 1)
+        dispatchAfter(secondsBetweenSearches,
+                      [self = shared_from_this(), remaining] { self->sendSearch(remaining - 1); });
 }
 
 std::unique_ptr<AsyncUdpSocket> RZHueDiscover::createSocket() {

@@ -43,6 +43,7 @@ private:
     void requestWebDiscovery();
     void webDiscoveryAnswered(const std::shared_ptr<RZHueNUPNP>& record);
     void startSSDPDiscovery();
+    void sendSearch(int remaining);
     std::unique_ptr<AsyncUdpSocket> createSocket();
     void searchForHueAt(const QUrl& url);
     void verificationAnswered(const QUrl& url, const std::optional<QByteArray>& body);

@@ -1,16 +1,12 @@
 #include "bridge/RZHueLight.h"
 
+#include "bridge/BridgeRefusal.h"
 #include "bridge/BridgeURL.h"
 #include "bridge/JSONFields.h"
 #include "platform/Log.h"
 #include "platform/TextForm.h"
 
 #include <QJsonArray>
-
-namespace {
-// A bridge that answers a write with a client or server error has not taken it, whatever the body says.
-constexpr int firstHTTPErrorStatus = 400;
-} // namespace
 
 RZHueLight::RZHueLight() = default;
 
@@ -123,19 +119,22 @@ void RZHueLight::readState(const QJsonObject& lamp) {
 }
 
 void RZHueLight::readRequestReply(const std::optional<QJsonValue>& reply, int statusCode) {
+    if (recordReply(reply, statusCode))
+        m_pendingChanges = QJsonObject();
+}
+
+bool RZHueLight::recordReply(const std::optional<QJsonValue>& reply, int statusCode) {
     m_writeMessage = QString();
-    bool errorFound = statusCode >= firstHTTPErrorStatus;
     const QJsonArray entries = reply ? reply->toArray() : QJsonArray();
     for (const QJsonValue& entry : entries) {
         const QJsonObject object = entry.toObject();
-        if (!object.contains(QStringLiteral("error")))
-            continue;
-        errorFound = true;
-        m_writeMessage += textForm(object.value(QStringLiteral("error"))) + u'\n';
+        if (object.contains(QStringLiteral("error")))
+            m_writeMessage += textForm(object.value(QStringLiteral("error"))) + u'\n';
     }
+    // A bridge that answers with a client or server error has not taken it, whatever the body says.
+    const bool errorFound = bridgeRefusal(reply, statusCode).has_value();
     m_writeSuccess = !errorFound;
     if (errorFound)
         logLine(withoutSecret(QStringLiteral("Error writing values!\n") + m_writeMessage, m_username));
-    else
-        m_pendingChanges = QJsonObject();
+    return !errorFound;
 }

@@ -9,12 +9,14 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 // One lamp of the bridge: the state of the last full-state read, its two resources, and the
-// pending changes that its next request sends as its whole body. Setters record changes;
-// write() sends them. Every request is sent and forgotten; only the lamp records the verdict.
+// pending state changes that its next state request sends as its whole body. Setters record
+// changes; write() sends them. A rename and a schedule carry only their own fields. Requests are
+// sent and forgotten; the lamp records the verdict, and a rename or schedule also hands it on.
 class RZHueLight : public RZJSONSerializable, public Coding, public std::enable_shared_from_this<RZHueLight> {
 public:
     RZHueLight();
@@ -61,14 +63,24 @@ public:
     void setXy(std::optional<QList<double>> xy);
     void setColorTemperature(std::optional<double> colorTemperature);
 
-    // Requests; each sends the whole pending-change map, as requestBody() writes it.
+    // State requests: each sends the whole pending-change map, as requestBody() writes it, to the
+    // state resource. A lamp that is off is written back by writeAll() as {"on": false} alone, since
+    // it refuses brightness and colour.
     QByteArray requestBody() const;
     void write();
     void writeAll();
     void flashRepeatedly();
     void stopFlashing();
-    void rename(const QString& newName);
-    void setalarm(const QString& name, const QString& desc, const QString& body, const QString& time);
+
+    // What the bridge made of a rename or a schedule: nothing when it took it, otherwise why not
+    // (bridgeRefusal(), or the transport's error when no answer came).
+    using RequestVerdict = std::function<void(const std::optional<QString>& refusal)>;
+    // These send only their own fields and leave the pending changes as they are.
+    void rename(const QString& newName, RequestVerdict verdict = {});
+    // A schedule that switches this lamp on (body "on") or off (any other text) at `localTime`, the
+    // bridge's own local time written "yyyy-MM-dd'T'HH:mm:ss".
+    void setalarm(const QString& name, const QString& desc, const QString& body, const QString& localTime,
+                  RequestVerdict verdict = {});
 
     // A JSON object is the lamp's own state; anything else is the reply to one of its requests.
     void readFromJSONDictionary(const std::optional<QJsonValue>& value) override;
@@ -76,6 +88,9 @@ public:
     // status (400 and above) keep the pending changes, anything else empties them. The lamp's
     // state is never read from a request reply.
     void readRequestReply(const std::optional<QJsonValue>& reply, int statusCode = 200);
+    // Sets writeSuccess and writeMessage (and logs the errors) without touching the pending
+    // changes, as a rename or a schedule reply does; true when the reply held no error.
+    bool recordReply(const std::optional<QJsonValue>& reply, int statusCode);
 
     // The sixteen-line lamp text that menus and windows cut labels and values from.
     QString description() const;
@@ -88,7 +103,8 @@ public:
 private:
     void storePending(const QString& key, const QJsonValue& value);
     void record(const QString& key, const QJsonValue& value);
-    void send(const QByteArray& method, const QUrl& url);
+    void sendState();
+    void sendOwnFields(const QByteArray& method, const QUrl& url, const QJsonObject& fields, RequestVerdict verdict);
     void readState(const QJsonObject& lamp);
     void deriveStaleURLs() const;
 

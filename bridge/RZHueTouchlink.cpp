@@ -1,73 +1,80 @@
 #include "bridge/RZHue.h"
 
-#include "platform/AsyncSocket.h"
+#include "bridge/BridgeRefusal.h"
+#include "bridge/RZJSONConnection.h"
 #include "platform/Timer.h"
-#include "platform/Utf8.h"
 
-#include <QUrl>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
-constexpr quint16 touchlinkPort = 30000;
-constexpr double connectTimeout = 5;
-constexpr double lineTimeout = 5;
 constexpr double overallTimeout = 10;
-const char* const touchlinkCommand = "[Link,Touchlink]\n";
-const char* const successMarker = "[Link,Touchlink,success";
-const char* const failureMarker = "[Link,Touchlink,failed";
 
-// Hosts may carry the port of the REST interface ("127.0.0.1:8080"); touchlink has its own.
-QString hostWithoutPort(const QString& host) {
-    QUrl authority;
-    authority.setAuthority(host);
-    return authority.isValid() && authority.port() != -1 ? authority.host() : host;
-}
+// The reply's parsed body and its HTTP status, which the completion judges together.
+class TouchlinkReply : public RZJSONSerializable {
+public:
+    void readFromJSONDictionary(const std::optional<QJsonValue>& value) override { readFromJSONReply(value, 200); }
+    void readFromJSONReply(const std::optional<QJsonValue>& value, int statusCode) override {
+        m_value = value;
+        m_statusCode = statusCode;
+    }
+
+    // Success only when the bridge lists a success entry and no error.
+    std::pair<bool, QString> outcome() const {
+        if (const std::optional<QString> refusal = bridgeRefusal(m_value, m_statusCode))
+            return {false, *refusal};
+        if (!m_value)
+            return {false, QStringLiteral("The bridge's answer is not readable")};
+        const QJsonArray entries = m_value->toArray();
+        const bool started = std::any_of(entries.begin(), entries.end(), [](const QJsonValue& entry) {
+            return entry.toObject().contains(QStringLiteral("success"));
+        });
+        const QJsonDocument document =
+            m_value->isArray() ? QJsonDocument(m_value->toArray()) : QJsonDocument(m_value->toObject());
+        return {started, QString::fromUtf8(document.toJson(QJsonDocument::Compact))};
+    }
+
+private:
+    std::optional<QJsonValue> m_value;
+    int m_statusCode = 0;
+};
+
+// Whichever of the reply and the overall check comes first ends the command; the other finds it ended.
+struct TouchlinkCommand {
+    RZHue::TouchlinkCompletion completion;
+    void end(bool success, const QString& text) {
+        if (auto ending = std::exchange(completion, nullptr))
+            ending(success, text);
+    }
+};
 
 } // namespace
 
 void RZHue::triggerTouchlinkWithCompletion(TouchlinkCompletion completion) {
-    if (!completion)
-        completion = [](bool, QString) {};
-    m_socket = std::make_shared<AsyncSocket>(this);
-    QString error;
-    if (!m_socket->connectToHost(hostWithoutPort(host()), touchlinkPort, connectTimeout, &error)) {
-        endTouchlink();
-        completion(false, error);
+    auto command = std::make_shared<TouchlinkCommand>();
+    command->completion = completion ? std::move(completion) : [](bool, QString) {};
+    if (!m_writeURL.isValid()) {
+        dispatchAfter(0, [command] { command->end(false, QStringLiteral("The bridge has no valid address")); });
         return;
     }
-    m_touchLightCompletionBlock = std::move(completion);
-    // The check belongs to this command: a later trigger on the same object has a socket of its own
-    // and its own check.
-    const std::weak_ptr<AsyncSocket> command = m_socket;
-    dispatchAfter(overallTimeout, [self = shared_from_this(), command] {
-        if (!self->m_socket || self->m_socket != command.lock())
+    const QJsonObject body{{QStringLiteral("touchlink"), true}};
+    const auto connection = RZJSONConnection::initWithRequest(
+        URLRequest{m_writeURL, "PUT", QJsonDocument(body).toJson(QJsonDocument::Compact)});
+    const auto reply = std::make_shared<TouchlinkReply>();
+    connection->setJsonRootObject(reply);
+    connection->setCompletionBlock([command, reply](const RZJSONResult&, const std::optional<QString>& error) {
+        if (error) {
+            command->end(false, *error);
             return;
-        auto completion = std::move(self->m_touchLightCompletionBlock);
-        completion(false, QStringLiteral("No response after 10 sec"));
-        self->endTouchlink();
+        }
+        const auto [success, text] = reply->outcome();
+        command->end(success, text);
     });
-}
-
-void RZHue::socketDidConnectToHost(AsyncSocket* socket, const QString&, quint16) {
-    socket->writeData(QByteArray(touchlinkCommand), -1);
-    socket->readDataToData("\n", lineTimeout, -1);
-}
-
-void RZHue::socketDidReadData(AsyncSocket* socket, const QByteArray& data, long) {
-    const QString line = decodedUtf8(data).value_or(QString());
-    if (line.contains(QLatin1String(successMarker)) || line.contains(QLatin1String(failureMarker))) {
-        auto completion = std::move(m_touchLightCompletionBlock);
-        const bool success = line.contains(QLatin1String(successMarker));
-        endTouchlink();
-        completion(success, line);
-        return;
-    }
-    socket->readDataToData("\n", lineTimeout, -1);
-}
-
-void RZHue::endTouchlink() {
-    if (m_socket)
-        m_socket->disconnect();
-    m_socket.reset();
-    m_touchLightCompletionBlock = nullptr;
+    connection->start();
+    dispatchAfter(overallTimeout, [command] { command->end(false, QStringLiteral("No response after 10 sec")); });
 }

@@ -1,6 +1,5 @@
 #include "model/BridgeColor.h"
 
-#include "bridge/RZHueLight.h"
 #include "platform/Color.h"
 
 #include <cmath>
@@ -12,11 +11,4 @@ long bridgeRound(double product) {
 BridgeColor bridgeColor(const Color& color) {
     return {bridgeRound(color.hue() * 360) * 182, bridgeRound(color.saturation() * 255),
             bridgeRound(color.brightness() * 255)};
-}
-
-void writeBridgeColor(RZHueLight& lamp, const BridgeColor& values) {
-    lamp.setHue(double(values.hue));
-    lamp.setSaturation(double(values.saturation));
-    lamp.setBrightness(double(static_cast<float>(values.brightness)));
-    lamp.write();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 class Color;
-class RZHueLight;
 
 // The three whole numbers a Hue lamp takes for a colour. Every colour the application sends (typed
 // texts, the colour panel, the chart views, the random mode, the single-lamp window) goes through
@@ -25,7 +24,3 @@ long bridgeRound(double product);
 // hue = R(h * 360) * 182, saturation = R(s * 255), brightness = R(b * 255), from the colour's own
 // hue, saturation and brightness; alpha plays no part. 33 66 99 gives 38220, 170, 153.
 BridgeColor bridgeColor(const Color& color);
-
-// Sets hue and saturation (as doubles) and brightness (a single-precision whole value), in this
-// order, and writes the lamp once. No on or off state goes with them; nothing waits for the reply.
-void writeBridgeColor(RZHueLight& lamp, const BridgeColor& values);

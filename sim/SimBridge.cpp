@@ -83,8 +83,13 @@ QList<SimRequest> SimBridge::requests() const {
     return m_requests;
 }
 
+QList<QJsonObject> SimBridge::errorsAnswered() const {
+    return m_errorsAnswered;
+}
+
 void SimBridge::clearRequests() {
     m_requests.clear();
+    m_errorsAnswered.clear();
 }
 
 void SimBridge::acceptConnections() {
@@ -144,6 +149,10 @@ void SimBridge::handle(QTcpSocket* socket, const SimRequest& request) {
     for (const Override& candidate : m_overrides) {
         if (candidate.method == request.method && candidate.path == request.path)
             reply = candidate.reply;
+    }
+    for (const QJsonValue& entry : QJsonDocument::fromJson(reply.body).array()) {
+        if (entry.toObject().contains(QStringLiteral("error")))
+            m_errorsAnswered.append(entry.toObject().value(QStringLiteral("error")).toObject());
     }
     QPointer<QTcpSocket> target(socket);
     QTimer::singleShot(m_replyDelay, this, [this, target, reply] {

@@ -33,10 +33,19 @@ enum class SimFault {
     CloseMidReply, // announce the whole body, send half of it, close
 };
 
+// The kinds of lamp a bridge holds, by what their state takes.
+enum class SimLampKind {
+    Color,            // hue, saturation, xy and colour temperature
+    ColorTemperature, // white light from warm to cool: colour temperature only
+    Dimmable,         // brightness only
+};
+
 // A Hue bridge's v1 REST interface on 127.0.0.1, for tests and for trying the application
 // without hardware. Answers as today's bridges do: a registration that proposes a username is
 // refused (error 6), and one made while the link button is pressed returns a username the bridge
-// generated.
+// generated; a lamp refuses state keys it has no use for (error 6) and, while it is off, any
+// brightness or colour that does not come with "on": true (error 201); names, descriptions and
+// schedule times out of range get error 7; touchlink starts through PUT /config.
 class SimBridge : public QObject {
     Q_OBJECT
 public:
@@ -49,7 +58,11 @@ public:
     QString hostWithPort() const; // "127.0.0.1:PORT"
 
     // Lamps. addLight gives the next free number when `number` is 0 and returns the number used.
+    // Without a kind, lamps 1, 2 and 3 are a colour, a colour-temperature and a dimmable lamp, and
+    // so on in turn.
     int addLight(const QString& name, int number = 0);
+    int addLight(const QString& name, int number, SimLampKind kind);
+    static SimLampKind defaultKind(int number);
     void removeLight(int number);
     void setReachable(int number, bool reachable);
     QJsonObject light(int number) const;                      // the lamp's object as the full state lists it
@@ -72,12 +85,16 @@ public:
 
     // Faults.
     void setFault(SimFault fault);
+    // Every reply waits this long, as a busy bridge answers.
     void setReplyDelay(int milliseconds);
     // Every request with this method and path gets this status and body instead (garbage, HTTP errors).
     void setReplyOverride(const QString& method, const QString& path, int status, const QByteArray& body);
     void clearReplyOverrides();
 
     QList<SimRequest> requests() const;
+    // The error entries of every reply sent since the last clearRequests(), oldest first: what the
+    // bridge refused.
+    QList<QJsonObject> errorsAnswered() const;
     void clearRequests();
 
 signals:
@@ -97,6 +114,7 @@ private:
         Reply reply;
     };
 
+    int nextLightNumber() const;
     void acceptConnections();
     void readFrom(QTcpSocket* socket);
     std::optional<SimRequest> takeRequest(QTcpSocket* socket);
@@ -109,6 +127,7 @@ private:
     Reply lightStateChange(int number, const QJsonValue& body);
     Reply lightChange(int number, const QJsonValue& body);
     Reply scheduleCreation(const QJsonValue& body);
+    Reply configChange(const QJsonValue& body);
     Reply descriptionDocument() const;
     QJsonArray defaultNupnpEntries() const;
     QJsonObject config() const;
@@ -130,4 +149,5 @@ private:
     int m_replyDelay = 0;
     QList<Override> m_overrides;
     QList<SimRequest> m_requests;
+    QList<QJsonObject> m_errorsAnswered;
 };

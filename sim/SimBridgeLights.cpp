@@ -1,71 +1,27 @@
 #include "sim/SimBridge.h"
 
-#include <cmath>
+#include "sim/SimLamps.h"
 
-namespace {
+#include <algorithm>
 
-bool isWholeIn(const QJsonValue& value, double low, double high) {
-    const double n = value.toDouble();
-    return value.isDouble() && n == std::trunc(n) && n >= low && n <= high;
+SimLampKind SimBridge::defaultKind(int number) {
+    static const SimLampKind turns[] = {SimLampKind::Color, SimLampKind::ColorTemperature, SimLampKind::Dimmable};
+    return turns[(std::max(number, 1) - 1) % 3];
 }
 
-bool isValidXy(const QJsonValue& value) {
-    const QJsonArray xy = value.toArray();
-    return value.isArray() && xy.size() == 2 && std::all_of(xy.begin(), xy.end(), [](const QJsonValue& c) {
-               return c.isDouble() && c.toDouble() >= 0 && c.toDouble() <= 1;
-           });
+int SimBridge::nextLightNumber() const {
+    return m_lights.isEmpty() ? 1 : m_lights.lastKey() + 1;
 }
-
-// Whether a state key is known, and whether its value is one the bridge takes.
-std::optional<bool> stateValueAccepted(const QString& key, const QJsonValue& value) {
-    if (key == u"on")
-        return value.isBool();
-    if (key == u"bri" || key == u"sat")
-        return isWholeIn(value, 0, 255);
-    if (key == u"hue")
-        return isWholeIn(value, 0, 65535);
-    if (key == u"ct")
-        return isWholeIn(value, 153, 500);
-    if (key == u"transitiontime")
-        return isWholeIn(value, 0, 65535);
-    if (key == u"xy")
-        return isValidXy(value);
-    if (key == u"alert")
-        return value == QJsonValue(u"none"_qs) || value == QJsonValue(u"select"_qs) ||
-               value == QJsonValue(u"lselect"_qs);
-    if (key == u"effect")
-        return value == QJsonValue(u"none"_qs) || value == QJsonValue(u"colorloop"_qs);
-    return std::nullopt;
-}
-
-QString colorModeSetBy(const QString& key) {
-    if (key == u"hue" || key == u"sat")
-        return QStringLiteral("hs");
-    if (key == u"xy" || key == u"ct")
-        return key;
-    return QString();
-}
-
-} // namespace
 
 int SimBridge::addLight(const QString& name, int number) {
+    const int used = number > 0 ? number : nextLightNumber();
+    return addLight(name, used, defaultKind(used));
+}
+
+int SimBridge::addLight(const QString& name, int number, SimLampKind kind) {
     if (number <= 0)
-        number = m_lights.isEmpty() ? 1 : m_lights.lastKey() + 1;
-    const QJsonObject state{{QStringLiteral("on"), false},
-                            {QStringLiteral("bri"), 254},
-                            {QStringLiteral("hue"), 8418},
-                            {QStringLiteral("sat"), 140},
-                            {QStringLiteral("effect"), u"none"_qs},
-                            {QStringLiteral("xy"), QJsonArray{0.4573, 0.41}},
-                            {QStringLiteral("ct"), 366},
-                            {QStringLiteral("alert"), u"none"_qs},
-                            {QStringLiteral("colormode"), u"ct"_qs},
-                            {QStringLiteral("reachable"), true}};
-    m_lights.insert(number, QJsonObject{{QStringLiteral("state"), state},
-                                        {QStringLiteral("type"), QStringLiteral("Extended color light")},
-                                        {QStringLiteral("name"), name},
-                                        {QStringLiteral("modelid"), QStringLiteral("LCT001")},
-                                        {QStringLiteral("swversion"), QStringLiteral("66009461")}});
+        number = nextLightNumber();
+    m_lights.insert(number, SimLamps::lampObject(name, kind));
     return number;
 }
 
@@ -105,24 +61,31 @@ SimBridge::Reply SimBridge::lightStateChange(int number, const QJsonValue& body)
     const QString address = QStringLiteral("/lights/%1/state").arg(number);
     if (const auto refused = refusedLampRequest(number, address, body))
         return *refused;
+    const SimLampKind kind = SimLamps::kindOf(m_lights.value(number));
+    const QJsonObject changes = body.toObject();
+    const QJsonValue switchedTo = changes.value(QStringLiteral("on"));
+    const bool endsOn =
+        switchedTo.isBool() ? switchedTo.toBool() : m_lights.value(number)["state"].toObject()["on"].toBool();
     QJsonArray entries;
     QJsonObject changed;
-    const QJsonObject changes = body.toObject();
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         const QString key = it.key();
-        const std::optional<bool> accepted = stateValueAccepted(key, it.value());
+        const QString parameter = address + u'/' + key;
+        const std::optional<bool> accepted = SimLamps::valueAccepted(kind, key, it.value());
         if (!accepted) {
-            entries.append(
-                errorEntry(6, address + u'/' + key, QStringLiteral("parameter, %1, not available").arg(key)));
+            entries.append(errorEntry(6, parameter, QStringLiteral("parameter, %1, not available").arg(key)));
         } else if (!*accepted) {
             const QString shown = it.value().toVariant().toString();
-            entries.append(errorEntry(7, address + u'/' + key,
-                                      QStringLiteral("invalid value, %1, for parameter, %2").arg(shown, key)));
+            entries.append(
+                errorEntry(7, parameter, QStringLiteral("invalid value, %1, for parameter, %2").arg(shown, key)));
+        } else if (!endsOn && SimLamps::needsLampOn(key)) {
+            entries.append(errorEntry(
+                201, parameter, QStringLiteral("parameter, %1, is not modifiable. Device is set to off.").arg(key)));
         } else {
-            entries.append(QJsonObject{{QStringLiteral("success"), QJsonObject{{address + u'/' + key, it.value()}}}});
+            entries.append(QJsonObject{{QStringLiteral("success"), QJsonObject{{parameter, it.value()}}}});
             if (key != u"transitiontime")
                 changed.insert(key, it.value());
-            if (const QString mode = colorModeSetBy(key); !mode.isNull())
+            if (const QString mode = SimLamps::colorModeSetBy(key); !mode.isNull())
                 changed.insert(QStringLiteral("colormode"), mode);
         }
     }

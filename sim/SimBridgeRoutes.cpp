@@ -30,21 +30,10 @@ SimBridge::Reply SimBridge::route(const SimRequest& request) {
         return lightChange(number, request.body);
     if (method == u"POST" && resource == QStringList{QStringLiteral("schedules")})
         return scheduleCreation(request.body);
+    if (method == u"PUT" && resource == QStringList{QStringLiteral("config")})
+        return configChange(request.body);
     return json(QJsonArray{
         errorEntry(4, address, QStringLiteral("method, %1, not available for resource, %2").arg(method, address))});
-}
-
-QJsonObject SimBridge::config() const {
-    QJsonObject whitelist;
-    for (const QString& user : m_users)
-        whitelist.insert(user, QJsonObject{{QStringLiteral("name"), QStringLiteral("simulated")}});
-    return QJsonObject{{QStringLiteral("name"), m_bridgeName},
-                       {QStringLiteral("swversion"), QStringLiteral("01041302")},
-                       {QStringLiteral("apiversion"), QStringLiteral("1.41.0")},
-                       {QStringLiteral("mac"), QStringLiteral("00:17:88:4a:5b:6c")},
-                       {QStringLiteral("ipaddress"), QStringLiteral("127.0.0.1")},
-                       {QStringLiteral("linkbutton"), linkButtonPressed()},
-                       {QStringLiteral("whitelist"), whitelist}};
 }
 
 SimBridge::Reply SimBridge::fullState() const {

@@ -1,5 +1,6 @@
 #include "sim/SsdpResponder.h"
 
+#include <QMap>
 #include <QNetworkDatagram>
 
 QByteArray SsdpResponder::answerWithLocation(const QString& location) {
@@ -13,6 +14,23 @@ QByteArray SsdpResponder::answerWithLocation(const QString& location) {
            "ST: upnp:rootdevice\r\n"
            "USN: uuid:2f402f80-da50-11e1-9b23-001788000001::upnp:rootdevice\r\n"
            "\r\n";
+}
+
+bool SsdpResponder::isStandardSearch(const QByteArray& datagram) {
+    const QList<QByteArray> lines = datagram.split('\n');
+    if (lines.value(0).trimmed() != "M-SEARCH * HTTP/1.1" || !datagram.endsWith("\r\n\r\n"))
+        return false;
+    QMap<QByteArray, QByteArray> headers;
+    for (const QByteArray& line : lines.mid(1)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            headers.insert(line.left(colon).trimmed().toUpper(), line.mid(colon + 1).trimmed());
+    }
+    bool wholeMX = false;
+    headers.value("MX").toInt(&wholeMX);
+    const QByteArray target = headers.value("ST");
+    return headers.contains("HOST") && headers.value("MAN") == "\"ssdp:discover\"" && wholeMX && !target.isEmpty() &&
+           !target.contains('"');
 }
 
 SsdpResponder::SsdpResponder(QObject* parent) : QObject(parent) {
@@ -48,6 +66,8 @@ void SsdpResponder::onReadyRead() {
             continue;
         m_searches.append(search.data());
         emit searchReceived(search.data());
+        if (!isStandardSearch(search.data()))
+            continue;
         for (const QByteArray& answer : m_answers)
             m_socket.writeDatagram(answer, search.senderAddress(), quint16(search.senderPort()));
     }

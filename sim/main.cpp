@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList demoLampNames{QStringLiteral("Living Room"), QStringLiteral("Kitchen"), QStringLiteral("Desk"),
@@ -35,8 +37,10 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("HTTP port; 0 picks a free one."),
                                         QStringLiteral("N"), QStringLiteral("8080"));
-    const QCommandLineOption lightsOption(QStringLiteral("lights"), QStringLiteral("Number of demo lamps."),
-                                          QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption lightsOption(
+        QStringLiteral("lights"),
+        QStringLiteral("Number of demo lamps: a colour, a colour-temperature and a dimmable lamp, in turn."),
+        QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption autoPressOption(
         QStringLiteral("auto-press-link"),
         QStringLiteral("Press the link button this long after the first refused registration."),
@@ -54,9 +58,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption ssdpPortOption(QStringLiteral("ssdp-port"),
                                             QStringLiteral("UDP port that answers SSDP searches; 0 picks a free one."),
                                             QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption latencyOption(QStringLiteral("latency"),
+                                           QStringLiteral("Answer every request this many milliseconds late."),
+                                           QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Print no line per request."));
     parser.addOptions({portOption, lightsOption, autoPressOption, keepProposedOption, userOption, touchlinkPortOption,
-                       ssdpPortOption, quietOption});
+                       ssdpPortOption, latencyOption, quietOption});
     parser.process(app);
 
     SimBridge bridge;
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(autoPressOption))
         bridge.setAutoPressLinkAfter(parser.value(autoPressOption).toDouble());
     bridge.setKeepsProposedUsername(parser.isSet(keepProposedOption));
+    bridge.setReplyDelay(std::max(0, parser.value(latencyOption).toInt()));
     for (const QString& user : parser.values(userOption))
         bridge.addUser(user);
     if (!parser.isSet(quietOption))

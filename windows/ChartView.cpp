@@ -1,8 +1,10 @@
 #include "windows/ChartView.h"
 
-#include "model/BridgeColor.h"
+#include "model/ColorTemperature.h"
+#include "model/LampColorWrite.h"
 #include "model/LampTarget.h"
 #include "model/LampTargetOperation.h"
+#include "model/NewestOnly.h"
 #include "platform/Images.h"
 #include "platform/Screen.h"
 
@@ -16,7 +18,8 @@ const QString markerImageName = QStringLiteral("color-picker@2x.png");
 
 } // namespace
 
-ChartView::ChartView(const QString& chartName, QWidget* parent) : QWidget(parent), m_chartName(chartName) {
+ChartView::ChartView(const QString& chartName, QWidget* parent)
+    : QWidget(parent), m_chartName(chartName), m_sends(NewestOnly::make()) {
     const QPixmap chart = Images::image(m_chartName);
     if (!chart.isNull())
         m_chartSize = chart.deviceIndependentSize().toSize();
@@ -91,9 +94,15 @@ void ChartView::pickAndWrite(const QMouseEvent& event) {
     const std::optional<Color> colour = sampleAt(Screen::pointerLocation());
     if (!colour)
         return;
-    const BridgeColor values = bridgeColor(*colour);
+    const ColorWrite color{bridgeColor(*colour), miredsAt(event.position(), *colour)};
     // The menu closes and drops its views at any moment; a click already made still colours its lamps.
-    actOnTarget([targets = m_targets] { return LampTarget::chartViewTarget(targets->string2, targets->string3); },
-                GroupReads::FirstReadAndPerMember,
-                [values](const std::shared_ptr<RZHueLight>& lamp) { writeBridgeColor(*lamp, values); });
+    m_sends->send([targets = m_targets, color] {
+        actOnTarget([targets] { return LampTarget::chartViewTarget(targets->string2, targets->string3); },
+                    GroupReads::FirstReadAndPerMember,
+                    [color](const std::shared_ptr<RZHueLight>& lamp) { writeLampColor(*lamp, color); });
+    });
+}
+
+long ChartView::miredsAt(const QPointF&, const Color& sample) const {
+    return ColorTemperature::miredsOf(sample);
 }

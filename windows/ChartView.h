@@ -10,13 +10,15 @@
 #include <memory>
 #include <optional>
 
+class NewestOnly;
 class QMouseEvent;
 
 // A colour chart inside a menu entry, with a marker at the point last clicked. Every press and
 // every release of the left or right button samples the screen under the pointer and writes that
 // colour to the target lamps: `string2` is "All", "Group" (with the group's name in `string3`) or
 // a lamp index text, read when the bridge answers; a click's writes go out also when its view is
-// gone by then. `string` holds the lamp label of a lamp's own chart; the view never reads it.
+// gone by then. While one click's writes are under way, only the newest click after it waits.
+// `string` holds the lamp label of a lamp's own chart; the view never reads it.
 class ChartView : public QWidget {
 public:
     QString string() const { return m_string; }
@@ -48,6 +50,9 @@ protected:
 
     // The colour under `point` (global coordinates), or nothing where the screen cannot be read.
     virtual std::optional<Color> sampleAt(const QPoint& point) const = 0;
+    // The colour temperature white lamps take for a click at `position` (the widget's own
+    // coordinates) that sampled `sample`: by default the white nearest to the sample's tint.
+    virtual long miredsAt(const QPointF& position, const Color& sample) const;
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,4 +73,5 @@ private:
         QString string3;
     };
     const std::shared_ptr<Targets> m_targets = std::make_shared<Targets>();
+    const std::shared_ptr<NewestOnly> m_sends;
 };

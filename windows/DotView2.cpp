@@ -1,5 +1,6 @@
 #include "windows/DotView2.h"
 
+#include "model/ColorTemperature.h"
 #include "platform/Screen.h"
 #include "windows/ColorPicker.h"
 
@@ -14,4 +15,8 @@ DotView2* DotView2::initWithFrame(const QRect&, QWidget* parent) {
 
 std::optional<Color> DotView2::sampleAt(const QPoint& point) const {
     return ColorPicker::colorOfPixel(Screen::capturePixel(point));
+}
+
+long DotView2::miredsAt(const QPointF& position, const Color&) const {
+    return ColorTemperature::miredsAcrossChart(position.x() / width());
 }

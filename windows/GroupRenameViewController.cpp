@@ -17,6 +17,8 @@ void GroupRenameViewController::bindOutlets(InterfaceLoader& loader) {
     m_newname = loader.outlet<QLineEdit>(QStringLiteral("newname"));
     connectInterfaceActions(loader.root(), loader.fileName(),
                             {{QStringLiteral("change"), [this](QObject* sender) { change(sender); }}});
+    if (m_newname)
+        connect(m_newname, &QLineEdit::returnPressed, this, [this] { change(m_newname); });
 }
 
 void GroupRenameViewController::awakeFromNib() {

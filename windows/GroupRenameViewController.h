@@ -9,8 +9,9 @@
 class QLineEdit;
 class RZLumettaGroup;
 
-// The group rename window: the confirm button gives the group the typed name as it stands, in the
-// group store, saves the store and closes the window. A group deleted meanwhile keeps its name.
+// The group rename window: the confirm button (or Return) gives the group the typed name as it
+// stands, in the group store, saves the store and closes the window. A group deleted meanwhile
+// keeps its name.
 class GroupRenameViewController : public WindowController {
     Q_OBJECT
 public:

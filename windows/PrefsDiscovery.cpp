@@ -47,10 +47,13 @@ void RZLumettaPrefsViewController::discoveryTimeHasElapsed() {
 }
 
 void RZLumettaPrefsViewController::saveDiscovery(QObject*) {
-    // Without an accepted bridge there is nothing to store; the sheet only closes.
+    // Without an accepted bridge there is nothing to store; the sheet only closes. The host and the
+    // username it accepted go together, or the stored bridge would be read with another's username.
     if (!m_foundHueHost.isNull()) {
         auto& defaults = UserDefaults::standardUserDefaults();
         defaults.setObject(m_foundHueHost, LumettaHostPrefKey);
+        if (!m_foundHueUsername.isEmpty())
+            defaults.setObject(m_foundHueUsername, LumettaAPIUsernamePrefKey);
         synchronizeSettings(defaults);
         m_hueBridgeHostLabel->setText(m_foundHueHost);
     }

@@ -1,11 +1,12 @@
 // Press-link registration with the bridge that discovery reported: one attempt a second until the
-// bridge accepts the stored username, the user cancels or the search time is up.
+// bridge accepts a username, the user cancels or the search time is up. The username a bridge
+// makes up is kept beside its host and stored only with the host, at Save, so that cancelling
+// leaves the stored pair working.
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include "bridge/DiscoveryLogTime.h"
 #include "bridge/RZHue.h"
 #include "model/SettingsKeys.h"
-#include "model/UserNotices.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "windows/ProgressIndicator.h"
@@ -21,17 +22,13 @@ QString storedUsername() {
     return UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey);
 }
 
-// The bridge makes the username up and names it in its reply; the next attempt reads with whatever
-// is stored, so keeping the bridge's choice is what lets it succeed.
-void storeAssignedUsername(const QString& assigned) {
-    if (assigned.isEmpty())
-        return;
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(assigned, LumettaAPIUsernamePrefKey);
-    synchronizeSettings(defaults);
-}
-
 } // namespace
+
+// The bridge makes the username up and names it in its reply; reading with it is what lets an
+// attempt succeed. Any other bridge is read with the stored username.
+QString RZLumettaPrefsViewController::usernameFor(const QString& host) const {
+    return m_pairing.host == host && !m_pairing.username.isEmpty() ? m_pairing.username : storedUsername();
+}
 
 void RZLumettaPrefsViewController::foundHueAt(const QString& host, const std::shared_ptr<QString>& log) {
     view();
@@ -41,7 +38,7 @@ void RZLumettaPrefsViewController::foundHueAt(const QString& host, const std::sh
     m_discoveryStatusLabel->setText(QStringLiteral("Hue Found! Authenticating..."));
 
     const QPointer<RZLumettaPrefsViewController> self(this);
-    RZHue::initWithHueHost(host, storedUsername())->readWithCompletion([self, host](auto, auto) {
+    RZHue::initWithHueHost(host, usernameFor(host))->readWithCompletion([self, host](auto, auto) {
         if (self)
             self->startRegistrationRetries(host);
     });
@@ -64,7 +61,7 @@ void RZLumettaPrefsViewController::stopRegistrationRetries() {
 
 void RZLumettaPrefsViewController::createUsernameAt(const QString& host) {
     appendToLog(QStringLiteral("%1: Attempting to authenticate to %2\n").arg(discoveryLogTime(), host));
-    auto attempt = RZHue::initWithHueHost(host, storedUsername());
+    auto attempt = RZHue::initWithHueHost(host, usernameFor(host));
     const QPointer<RZLumettaPrefsViewController> self(this);
     auto round = m_registrationRound;
     attempt->readWithCompletion([self, attempt, round](const std::shared_ptr<RZHue>& read, auto) {
@@ -87,6 +84,7 @@ void RZLumettaPrefsViewController::registrationAccepted(const std::shared_ptr<RZ
     stopAnimation(m_discoveryProgressIndicator);
     m_discoverySaveButton->setEnabled(true);
     m_foundHueHost = hue->host();
+    m_foundHueUsername = hue->username();
     m_discoveryStatusLabel->setText(QStringLiteral("Found Hue at %1, named '%2'!").arg(hue->host(), hue->name()));
     m_successCheckmarkImage->show();
     m_viewDiscoveryLogButton->show();
@@ -98,9 +96,10 @@ void RZLumettaPrefsViewController::registrationRefused(const std::shared_ptr<RZH
         QStringLiteral("%1: Authentication failed, will try to create username\n UnPlug/RePlug your Hue Bridge\n")
             .arg(discoveryLogTime()));
     // A username the bridge makes up after another one was accepted would replace the working one.
-    attempt->registerUsername([round](const QString& assigned) {
-        if (!round->accepted)
-            storeAssignedUsername(assigned);
+    const QPointer<RZLumettaPrefsViewController> self(this);
+    attempt->registerUsername([self, round, host = attempt->host()](const QString& assigned) {
+        if (self && !round->accepted && !assigned.isEmpty())
+            self->m_pairing = Pairing{host, assigned};
     });
     m_discoveryStatusLabel->setText(QStringLiteral("Press Button On Hue and Release it!"));
 }

@@ -79,6 +79,8 @@ public:
     void setDhd(std::shared_ptr<RZHueDiscover> dhd) { m_dhd = std::move(dhd); }
     QString foundHueHost() const { return m_foundHueHost; }
     void setFoundHueHost(const QString& host) { m_foundHueHost = host; }
+    // The username the found host accepted; Save stores it with the host.
+    QString foundHueUsername() const { return m_foundHueUsername; }
     std::shared_ptr<Timer> timer() const { return m_timer; }
     void setTimer(std::shared_ptr<Timer> timer) { m_timer = std::move(timer); }
     std::shared_ptr<RZHue> touchlinkHue() const { return m_touchlinkHue; }
@@ -156,6 +158,7 @@ private:
     };
     void registrationRefused(const std::shared_ptr<RZHue>& attempt, const std::shared_ptr<RegistrationRound>& round);
     void appendToLog(const QString& line);
+    QString usernameFor(const QString& host) const;
 
     bool m_firstRun = false;
     StatusItem* m_statusItem = nullptr;
@@ -191,6 +194,13 @@ private:
 
     std::shared_ptr<RZHueDiscover> m_dhd;
     QString m_foundHueHost;
+    QString m_foundHueUsername;
+    // The username a bridge made up for us during registration, not stored until Save.
+    struct Pairing {
+        QString host;
+        QString username;
+    };
+    Pairing m_pairing;
     std::shared_ptr<Timer> m_timer;
     std::shared_ptr<RegistrationRound> m_registrationRound = std::make_shared<RegistrationRound>();
     std::shared_ptr<RZHue> m_touchlinkHue;

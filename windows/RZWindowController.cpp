@@ -3,9 +3,10 @@
 #include "bridge/LampDescriptionCuts.h"
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
-#include "model/BridgeColor.h"
 #include "model/BridgeOperation.h"
 #include "model/ColorText.h"
+#include "model/LampColorWrite.h"
+#include "model/NewestOnly.h"
 #include "platform/ColorWell.h"
 #include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
@@ -35,6 +36,10 @@ int sliderPosition(const QString& brightnessText) {
 }
 
 } // namespace
+
+RZWindowController::RZWindowController(const QString& windowNibName)
+    : WindowController(windowNibName), m_brightnessSends(NewestOnly::make(this)), m_colorSends(NewestOnly::make(this)) {
+}
 
 std::shared_ptr<RZWindowController> RZWindowController::initWithWindowNibName(const QString& windowNibName) {
     return std::shared_ptr<RZWindowController>(new RZWindowController(windowNibName));
@@ -115,16 +120,19 @@ void RZWindowController::sliderDidMove(QObject* sender) {
     const auto* slider = qobject_cast<const QSlider*>(sender);
     if (!slider)
         return;
-    const double brightness = double(bridgeRound(slider->value()));
-    actOnChosenLamp([brightness](const std::shared_ptr<RZHueLight>& lamp) {
-        lamp->setBrightness(brightness);
-        lamp->write();
+    const long brightness = bridgeRound(slider->value());
+    m_brightnessSends->send([this, brightness] {
+        actOnChosenLamp([this, brightness](const std::shared_ptr<RZHueLight>& lamp) {
+            // A lamp that was off is switched on with its brightness.
+            writeLampBrightness(*lamp, brightness);
+            m_buttonOnOff->setText(turnOffTitle);
+        });
     });
 }
 
 void RZWindowController::setBackgroundColor(QObject* sender) {
     if (const auto* well = qobject_cast<const ColorWell*>(sender))
-        writeColor(bridgeColor(well->color()));
+        writeColor(colorWrite(well->color()));
 }
 
 void RZWindowController::followMouse() {
@@ -137,11 +145,16 @@ void RZWindowController::followMouse() {
 void RZWindowController::updateTitle(const QByteArray& pixel) {
     // No colour when the desktop does not let the screen be read.
     if (const std::optional<Color> color = ColorPicker::colorOfPixel(pixel))
-        writeColor(bridgeColor(*color));
+        writeColor(colorWrite(*color));
 }
 
-void RZWindowController::writeColor(const BridgeColor& values) {
-    actOnChosenLamp([values](const std::shared_ptr<RZHueLight>& lamp) { writeBridgeColor(*lamp, values); });
+void RZWindowController::writeColor(const ColorWrite& color) {
+    m_colorSends->send([this, color] {
+        actOnChosenLamp([this, color](const std::shared_ptr<RZHueLight>& lamp) {
+            writeLampColor(*lamp, color);
+            m_buttonOnOff->setText(turnOffTitle);
+        });
+    });
 }
 
 // The lamp index is read when the reply arrives, so a choice made meanwhile wins.

@@ -9,20 +9,22 @@
 #include <memory>
 
 class ColorWell;
+class NewestOnly;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
 class RZHueLight;
 class Timer;
-struct BridgeColor;
+struct ColorWrite;
 
 // The single-lamp window: a pop-up of every lamp, the chosen lamp's details, its on/off button,
 // brightness slider and colour well, and while Alt is held the colour of the screen pixel under
 // the pointer, five times a second. Every action reads the bridge afresh and works on the lamp
 // chosen when the reply arrives: the lamp at the pop-up position last chosen, and the first lamp,
 // shown as chosen, once the lamp list has come. The window stays on its screen as its details grow.
-// The pointer follower stops when the window closes.
+// The pointer follower stops when the window closes. While a brightness or a colour is on its way
+// to the lamp, only the newest one after it waits, so a drag ends on its last value.
 class RZWindowController : public WindowController {
     Q_OBJECT
 public:
@@ -45,14 +47,14 @@ public:
     void updateTitle(const QByteArray& pixel);
 
 private:
-    explicit RZWindowController(const QString& windowNibName) : WindowController(windowNibName) {}
+    explicit RZWindowController(const QString& windowNibName);
     void bindOutlets(InterfaceLoader& loader) override;
     void awakeFromNib() override;
     void windowWillClose() override;
 
     void actOnChosenLamp(LampWork work);
     void showLamp(const RZHueLight& lamp);
-    void writeColor(const BridgeColor& values);
+    void writeColor(const ColorWrite& color);
 
     ColorWell* m_colorWell = nullptr;
     QComboBox* m_popup = nullptr;
@@ -62,4 +64,6 @@ private:
     QPushButton* m_buttonOnOff = nullptr;
     QSlider* m_brightnessSlider = nullptr;
     std::shared_ptr<Timer> m_follower;
+    const std::shared_ptr<NewestOnly> m_brightnessSends;
+    const std::shared_ptr<NewestOnly> m_colorSends;
 };

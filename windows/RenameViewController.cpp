@@ -5,8 +5,14 @@
 #include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
+#include "windows/RefusalNotice.h"
 
 #include <QLineEdit>
+
+namespace {
+// Bridges take lamp names of 1 to 32 characters.
+constexpr int longestLampName = 32;
+} // namespace
 
 std::shared_ptr<RenameViewController> RenameViewController::initWithWindowNibName(const QString& windowNibName) {
     return std::shared_ptr<RenameViewController>(new RenameViewController(windowNibName));
@@ -16,6 +22,10 @@ void RenameViewController::bindOutlets(InterfaceLoader& loader) {
     m_newname = loader.outlet<QLineEdit>(QStringLiteral("newname"));
     connectInterfaceActions(loader.root(), loader.fileName(),
                             {{QStringLiteral("change"), [this](QObject* sender) { change(sender); }}});
+    if (!m_newname)
+        return;
+    m_newname->setMaxLength(longestLampName);
+    connect(m_newname, &QLineEdit::returnPressed, this, [this] { change(m_newname); });
 }
 
 void RenameViewController::awakeFromNib() {
@@ -28,7 +38,9 @@ void RenameViewController::change(QObject*) {
     auto keep = keepAlive();
     actOnTarget([this, keep] { return LampTarget::lampLabel(m_name); }, GroupReads::OneRead,
                 [this, keep](const std::shared_ptr<RZHueLight>& lamp) {
-                    lamp->rename(m_newname->text());
+                    // A lamp needs a name: an empty one renames nothing.
+                    if (const QString newName = m_newname->text(); !newName.isEmpty())
+                        lamp->rename(newName, noticeWhenRefused(QStringLiteral("%1 not renamed").arg(lamp->name())));
                     lamp->stopFlashing();
                 });
     close();

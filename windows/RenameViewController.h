@@ -9,8 +9,10 @@
 class QLineEdit;
 
 // The lamp rename window: the lamp with the given label flashes while the window is open; the
-// confirm button closes the window, gives that lamp the typed name on the bridge and stops its
-// flashing. The confirm reply keeps the controller alive, so the name is read when it arrives.
+// confirm button (or Return) closes the window, gives that lamp the typed name on the bridge (at
+// most 32 characters; an empty field renames nothing) and stops its flashing. The confirm reply
+// keeps the controller alive, so the name is read when it arrives. A name the bridge refuses is
+// told in a desktop notification that names the lamp.
 class RenameViewController : public WindowController {
     Q_OBJECT
 public:

@@ -2,15 +2,17 @@
 
 #include "bridge/RZHueLight.h"
 #include "model/LampTargetOperation.h"
-#include "platform/DateFormatter.h"
 #include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
+#include "windows/AlarmMoment.h"
+#include "windows/RefusalNotice.h"
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 
 std::shared_ptr<TimerWindowController> TimerWindowController::initWithWindowNibName(const QString& windowNibName) {
     return std::shared_ptr<TimerWindowController>(new TimerWindowController(windowNibName));
@@ -29,7 +31,7 @@ void TimerWindowController::bindOutlets(InterfaceLoader& loader) {
 }
 
 void TimerWindowController::awakeFromNib() {
-    // A lamp label keeps its blank and its closing newline and tab here too.
+    // The lamp label keeps its closing newline and tab; a title cannot draw them.
     window()->setWindowTitle(windowTitleText(m_name));
     m_DatePicker->setDateTime(QDateTime::currentDateTime());
     m_SwitchOn = true;
@@ -57,7 +59,8 @@ void TimerWindowController::setAlarm(QObject*) {
     actOnTarget([this, keep] { return target(); }, GroupReads::OneRead,
                 [this, keep](const std::shared_ptr<RZHueLight>& lamp) {
                     lamp->setalarm(m_alarmname->text(), m_description->text(),
-                                   m_SwitchOn ? QStringLiteral("on") : QStringLiteral("off"), timeText());
+                                   m_SwitchOn ? QStringLiteral("on") : QStringLiteral("off"), timeText(),
+                                   noticeWhenRefused(QStringLiteral("Alarm not set for %1").arg(lamp->name())));
                     // A single lamp stops flashing; a group or every lamp flashes on.
                     if (target().kind() == LampTarget::Kind::LampLabel)
                         lamp->stopFlashing();
@@ -66,6 +69,6 @@ void TimerWindowController::setAlarm(QObject*) {
 }
 
 QString TimerWindowController::timeText() const {
-    static const DateFormatter utc(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"), QStringLiteral("UTC"));
-    return utc.stringFromDate(m_DatePicker->dateTime());
+    const QDateTime moment = alarmMoment(m_DatePicker->dateTime(), QDateTime::currentDateTime());
+    return QLocale::c().toString(moment.toLocalTime(), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }

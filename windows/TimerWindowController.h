@@ -12,9 +12,11 @@ class QLineEdit;
 class QWidget;
 
 // The alarm window: flashes its target lamps when it opens, and on "Set Alarm" closes and gives
-// each target lamp one bridge schedule that switches it on or off at the chosen time. The target
-// is "All", a lamp label, or a group's name with the marker "Group" in name2. Its bridge replies
-// keep the controller alive, so a reply after the window closed still reads the window's fields.
+// each target lamp one bridge schedule that switches it on or off at the chosen time (a time
+// already past moves to the same clock time on the next day). The target is "All", a lamp label,
+// or a group's name with the marker "Group" in name2. Its bridge replies keep the controller
+// alive, so a reply after the window closed still reads the window's fields; a schedule the
+// bridge refuses is told in a desktop notification that names its lamp.
 class TimerWindowController : public WindowController {
     Q_OBJECT
 public:
@@ -35,7 +37,8 @@ public:
     void matrixAction(QObject* sender);
     void setAlarm(QObject* sender);
 
-    // The schedule's time: the picker's moment in UTC, "yyyy-MM-dd'T'HH:mm:ss".
+    // The schedule's time, in local time as "yyyy-MM-dd'T'HH:mm:ss": the picker's moment, or its
+    // clock time on the next day when that moment is not in the future.
     QString timeText() const;
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/ColorWell.h"
 #include "platform/ControlTag.h"
 #include "support/DelegateActionFixture.h"
+#include "support/LampRequests.h"
 
 #include <QColorDialog>
 #include <QJsonObject>
@@ -101,33 +102,42 @@ void ColourActionsTest::typedColourReachesItsTarget_data() {
     // None or one text: hexadecimal Apply; a hexadecimal and three RGB texts: RGB Apply.
     QTest::addColumn<QStringList>("hexThenRGB");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QJsonObject>("colour");
+    // The colour temperature a white lamp gets; rows that write no white lamp leave it 0.
+    QTest::addColumn<int>("mireds");
     QTest::addColumn<QList<int>>("lamps");
     const QList<int> all{1, 2, 3};
-    QTest::newRow("hex with # to All") << QStringList{"#336699"} << "All" << colourBody(38220, 170, 153) << all;
+    QTest::newRow("hex with # to All") << QStringList{"#336699"} << "All" << colourBody(38220, 170, 153) << 153 << all;
     QTest::newRow("hex with 0x to a lamp")
-        << QStringList{"0x336699"} << "1" << colourBody(38220, 170, 153) << QList<int>{2};
-    QTest::newRow("nothing typed is black") << QStringList{} << "2" << colourBody(0, 0, 0) << QList<int>{3};
-    QTest::newRow("hex 12 then letters") << QStringList{"12zz"} << "0" << colourBody(43680, 255, 18) << QList<int>{1};
-    QTest::newRow("hex to a group") << QStringList{"FF8000"} << "Kitchen" << colourBody(5460, 255, 255)
+        << QStringList{"0x336699"} << "1" << colourBody(38220, 170, 153) << 153 << QList<int>{2};
+    QTest::newRow("nothing typed is black") << QStringList{} << "2" << colourBody(0, 0, 0) << 0 << QList<int>{3};
+    QTest::newRow("hex 12 then letters") << QStringList{"12zz"} << "0" << colourBody(43680, 255, 18) << 0
+                                         << QList<int>{1};
+    QTest::newRow("hex to a group") << QStringList{"FF8000"} << "Kitchen" << colourBody(5460, 255, 255) << 0
                                     << QList<int>{1, 3};
     QTest::newRow("hex to two groups of one name")
-        << QStringList{"FF0000"} << "Twice" << colourBody(0, 255, 255) << QList<int>{2, 3};
+        << QStringList{"FF0000"} << "Twice" << colourBody(0, 255, 255) << 500 << QList<int>{2, 3};
     QTest::newRow("hex to a name no group has: lamp index 0")
-        << QStringList{"00FF00"} << "Cellar" << colourBody(21840, 255, 255) << QList<int>{1};
-    QTest::newRow("hex to an index past the lamps") << QStringList{"00FF00"} << "3" << QJsonObject() << QList<int>{};
-    QTest::newRow("rgb red to All") << QStringList{"", "255", "0", "0"} << "All" << colourBody(0, 255, 255) << all;
+        << QStringList{"00FF00"} << "Cellar" << colourBody(21840, 255, 255) << 0 << QList<int>{1};
+    QTest::newRow("warm white hex to the white lamp")
+        << QStringList{"FFA957"} << "1" << colourBody(5278, 168, 255) << 381 << QList<int>{2};
+    QTest::newRow("hex to an index past the lamps")
+        << QStringList{"00FF00"} << "3" << QJsonObject() << 0 << QList<int>{};
+    QTest::newRow("rgb red to All") << QStringList{"", "255", "0", "0"} << "All" << colourBody(0, 255, 255) << 500
+                                    << all;
     QTest::newRow("rgb half-bright blue")
-        << QStringList{"", "0", "0", "128"} << "2" << colourBody(43680, 255, 128) << QList<int>{3};
+        << QStringList{"", "0", "0", "128"} << "1" << colourBody(43680, 255, 128) << 153 << QList<int>{2};
     QTest::newRow("rgb out of range and text")
-        << QStringList{"", "-5", "300", "abc"} << "Kitchen" << colourBody(21840, 255, 255) << QList<int>{1, 3};
-    QTest::newRow("rgb grey") << QStringList{"", "128", "128", "128"} << "0" << colourBody(0, 0, 128) << QList<int>{1};
+        << QStringList{"", "-5", "300", "abc"} << "Kitchen" << colourBody(21840, 255, 255) << 0 << QList<int>{1, 3};
+    QTest::newRow("rgb grey") << QStringList{"", "128", "128", "128"} << "1" << colourBody(0, 0, 128) << 154
+                              << QList<int>{2};
 }
 
 void ColourActionsTest::typedColourReachesItsTarget() {
     QFETCH(QStringList, hexThenRGB);
     QFETCH(QString, target);
-    QFETCH(QJsonObject, body);
+    QFETCH(QJsonObject, colour);
+    QFETCH(int, mireds);
     QFETCH(QList<int>, lamps);
     const bool rgb = hexThenRGB.size() == 4;
     if (!hexThenRGB.isEmpty())
@@ -146,8 +156,9 @@ void ColourActionsTest::typedColourReachesItsTarget() {
 
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(m_fixture->lampsWrittenSorted(), lamps);
-    for (const QJsonObject& written : m_fixture->stateWriteBodies())
-        QCOMPARE(written, body);
+    for (const LampRequest& written : stateWrites(m_fixture->bridge.sim))
+        QCOMPARE(written.body, colourWriteTo(written.lamp, colour, mireds));
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
 void ColourActionsTest::readsPerAction_data() {
@@ -252,7 +263,8 @@ void ColourActionsTest::colourWellFollowsThePanelToTheLastTarget() {
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(m_fixture->reads(), 2);
     QCOMPARE(m_fixture->lampsWrittenSorted(), (QList<int>{1, 3}));
-    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>(2, colourBody(38220, 170, 153)));
+    for (const LampRequest& written : stateWrites(m_fixture->bridge.sim))
+        QCOMPARE(written.body, colourWriteTo(written.lamp, colourBody(38220, 170, 153), 0));
 
     m_fixture->bridge.sim.clearRequests();
     auto* lampButton = new QPushButton(QStringLiteral("Use Color Well"), m_menuView.get());
@@ -265,7 +277,7 @@ void ColourActionsTest::colourWellFollowsThePanelToTheLastTarget() {
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(m_fixture->reads(), 1);
     QCOMPARE(m_fixture->lampsWritten(), QList<int>{2});
-    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colourBody(0, 255, 255)});
+    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colourWriteTo(2, colourBody(0, 255, 255), 500)});
 }
 
 void ColourActionsTest::buttonPressedAppliesItsToolTipToItsLamp() {
@@ -277,7 +289,7 @@ void ColourActionsTest::buttonPressedAppliesItsToolTipToItsLamp() {
 
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(m_fixture->lampsWritten(), QList<int>{3});
-    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colourBody(38220, 170, 153)});
+    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colourWriteTo(3, colourBody(38220, 170, 153), 0)});
 }
 
 QTEST_MAIN(ColourActionsTest)

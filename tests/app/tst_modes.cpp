@@ -2,7 +2,7 @@
 // what each tick sends, one timer per mode, ticks held while a menu is open, and the
 // announcements reaching the desktop's notification service on a private bus.
 #include "app/RZLumettaAppDelegate.h"
-#include "model/BridgeColor.h"
+#include "model/LampColorWrite.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/Color.h"
@@ -235,15 +235,15 @@ void TestModes::randomizeEndsTheLoopWithoutItsAnnouncement() {
 }
 
 // Each lamp is switched on and gets the colour of its own three draws, red, green, blue, each
-// modulo 255, so no component reaches 255.
+// modulo 255, so no component reaches 255; white and dimmable lamps get what they take of it.
 void TestModes::randomTickSwitchesOnAndColoursEveryLamp() {
     m_fixture.reset();
     m_fixture = std::make_unique<StoredBridgeFixture>(4);
     std::srand(1);
-    QList<BridgeColor> expected;
+    QList<ColorWrite> expected;
     for (int lamp = 0; lamp < 4; ++lamp) {
         const int red = std::rand() % 255, green = std::rand() % 255, blue = std::rand() % 255;
-        expected.append(bridgeColor(Color::calibratedRGB(red / 255.0, green / 255.0, blue / 255.0)));
+        expected.append(colorWrite(Color::calibratedRGB(red / 255.0, green / 255.0, blue / 255.0)));
     }
     std::srand(1);
 
@@ -256,16 +256,23 @@ void TestModes::randomTickSwitchesOnAndColoursEveryLamp() {
         const QList<QJsonObject>& bodies = writes.value(number);
         QCOMPARE(bodies.size(), 2);
         const auto switchedOn = [](const QJsonObject& body) { return body.value("on").toBool(); };
-        const auto coloured = [](const QJsonObject& body) { return body.contains("hue"); };
+        const auto coloured = [](const QJsonObject& body) { return body.contains("bri"); };
         QVERIFY(std::any_of(bodies.cbegin(), bodies.cend(), switchedOn));
-        const auto colour = std::find_if(bodies.cbegin(), bodies.cend(), coloured);
-        QVERIFY(colour != bodies.cend());
-        const BridgeColor& values = expected.at(number - 1);
-        QCOMPARE(colour->value("hue").toInt(), int(values.hue));
-        QCOMPARE(colour->value("sat").toInt(), int(values.saturation));
-        QCOMPARE(colour->value("bri").toInt(), int(values.brightness));
-        QVERIFY(colour->value("bri").toInt() <= 254);
+        const auto found = std::find_if(bodies.cbegin(), bodies.cend(), coloured);
+        QVERIFY(found != bodies.cend());
+        // Whether the colour also switches the lamp on depends on which read answers first.
+        QJsonObject colour = *found;
+        colour.remove("on");
+        const ColorWrite& values = expected.at(number - 1);
+        const QJsonObject drawn{{"hue", int(values.values.hue)},
+                                {"sat", int(values.values.saturation)},
+                                {"bri", int(values.values.brightness)}};
+        QJsonObject expectedColour = colourWriteTo(number, drawn, int(values.mireds));
+        expectedColour.remove("on");
+        QCOMPARE(colour, expectedColour);
+        QVERIFY(colour.value("bri").toInt() <= 254);
     }
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
 void TestModes::tickDueWhileAMenuIsOpenComesWhenItCloses() {

@@ -3,12 +3,15 @@
 #include "app/RZLumettaAppDelegate.h"
 #include "bridge/RZJSONConnection.h"
 #include "model/SettingsKeys.h"
+#include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "sim/SimBridge.h"
 #include "support/FakeLogind.h"
 #include "support/IsolatedSettings.h"
 #include "support/LampRequests.h"
+#include "support/LoopbackAddresses.h"
+#include "support/WaitOnClock.h"
 
 #include <QtTest>
 
@@ -38,6 +41,8 @@ private slots:
     void unreadableBridgeGetsNothing_data();
     void unreadableBridgeGetsNothing();
     void sleepWaitsForTheSwitchOffWrites();
+    void wakeReadIsTriedAgainUntilTheBridgeAnswers_data();
+    void wakeReadIsTriedAgainUntilTheBridgeAnswers();
 
 private:
     void launch();
@@ -174,6 +179,59 @@ void TestSleepWake::sleepWaitsForTheSwitchOffWrites() {
     m_logind->announce(false);
     QTRY_COMPARE(onWrites(*m_bridge), QList<bool>({false, false, true, true}));
     QTRY_COMPARE(m_logind->heldLocks(), 1);
+}
+
+void TestSleepWake::wakeReadIsTriedAgainUntilTheBridgeAnswers_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("the network is back 5 s after the wake") << "back";
+    QTest::newRow("the bridge never answers") << "never";
+    QTest::newRow("sleep again before it answers") << "sleep";
+}
+
+// Every read fails while the network is still down; one is made every 2 s, for 30 s at most, and
+// the first that the bridge answers switches the lamps on.
+void TestSleepWake::wakeReadIsTriedAgainUntilTheBridgeAnswers() {
+    QFETCH(QString, situation);
+    Clock::setSpeedFactor(10);
+    const quint16 port = refusedLoopbackPort();
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(true, LumettaSleepMode);
+    defaults.setObject(QStringLiteral("127.0.0.1:%1").arg(port), LumettaHostPrefKey);
+    if (situation != "back") {
+        // Every read reaches it and fails.
+        defaults.setObject(m_bridge->hostWithPort(), LumettaHostPrefKey);
+        m_bridge->setFault(SimFault::CloseAtOnce);
+    }
+    launch();
+    Workspace::shared().postDidWakeForTests();
+
+    if (situation == "back") {
+        QVERIFY(waitOnClock(5));
+        m_bridge.reset(new SimBridge());
+        QVERIFY(m_bridge->listen(port));
+        m_bridge->addLight(QStringLiteral("Desk"));
+        m_bridge->addLight(QStringLiteral("Hall"));
+        m_bridge->addUser(username);
+        QTRY_COMPARE_WITH_TIMEOUT(onWrites(*m_bridge), QList<bool>({true, true}), Clock::milliseconds(3) + 5000);
+        QVERIFY(waitOnClock(5));
+        QCOMPARE(m_bridge->requests().size(), 3);
+    } else if (situation == "never") {
+        QVERIFY(waitOnClock(35));
+        const auto reads = m_bridge->requests().size();
+        // About one try every 2 s after the last one failed, each of which the transport may repeat
+        // once on a fresh connection.
+        QVERIFY2(reads >= 10 && reads <= 32, qPrintable(QString::number(reads)));
+        QVERIFY(waitOnClock(5));
+        QCOMPARE(m_bridge->requests().size(), reads);
+    } else {
+        QVERIFY(waitOnClock(5));
+        m_bridge->setFault(SimFault::None);
+        noteAndSettle(&Workspace::postWillSleepForTests);
+        m_bridge->clearRequests();
+        QVERIFY(waitOnClock(10));
+        QVERIFY(m_bridge->requests().isEmpty());
+    }
+    Clock::setSpeedFactor(1);
 }
 
 QTEST_MAIN(TestSleepWake)

@@ -8,6 +8,7 @@
 #include "platform/StatusItem.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "support/LampRequests.h"
 #include "support/MenuDescription.h"
 #include "support/MenuDriver.h"
 #include "support/StoredBridgeFixture.h"
@@ -322,20 +323,20 @@ void TestStatusMenuLamps::readAnsweringWhileMenuIsOpen() {
 void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QList<int>>("written");
-    // The saturation every write carries, for the typed colours (red); -1 where none is sent.
-    QTest::addColumn<int>("saturation");
-    QTest::newRow("All > Off") << "all off" << QList<int>{1, 2, 3} << -1;
-    QTest::newRow("second lamp's slider") << "lamp slider" << QList<int>{2} << -1;
-    QTest::newRow("second lamp > Turn On or Off") << "lamp switch" << QList<int>{2} << -1;
-    QTest::newRow("second lamp > hexadecimal Apply") << "lamp hex" << QList<int>{2} << 255;
-    QTest::newRow("group > RGB Apply") << "group rgb" << QList<int>{1, 3} << 255;
-    QTest::newRow("group > Off") << "group off" << QList<int>{1, 3} << -1;
+    // Whether the writes carry the typed colour (red), in the form each lamp takes it.
+    QTest::addColumn<bool>("red");
+    QTest::newRow("All > Off") << "all off" << QList<int>{1, 2, 3} << false;
+    QTest::newRow("second lamp's slider") << "lamp slider" << QList<int>{2} << false;
+    QTest::newRow("second lamp > Turn On or Off") << "lamp switch" << QList<int>{2} << false;
+    QTest::newRow("second lamp > hexadecimal Apply") << "lamp hex" << QList<int>{2} << true;
+    QTest::newRow("group > RGB Apply") << "group rgb" << QList<int>{1, 3} << true;
+    QTest::newRow("group > Off") << "group off" << QList<int>{1, 3} << false;
 }
 
 void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge() {
     QFETCH(QString, path);
     QFETCH(QList<int>, written);
-    QFETCH(int, saturation);
+    QFETCH(bool, red);
     m_fixture->addGroup("Living", {"0", "2"});
     launchAndRead();
     // The group's entry comes before the fixed ones; the second lamp's block after the first's.
@@ -367,10 +368,13 @@ void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge() {
     QList<int> lamps = m_fixture->lampsWritten();
     std::sort(lamps.begin(), lamps.end());
     QCOMPARE(lamps, written);
-    for (const SimRequest& request : sim().requests()) {
-        if (request.method == "PUT")
-            QCOMPARE(request.body.toObject().value("sat").toInt(-1), saturation);
+    for (const LampRequest& write : stateWrites(sim())) {
+        if (red)
+            QCOMPARE(write.body, colourWriteTo(write.lamp, {{"hue", 0}, {"sat", 255}, {"bri", 255}}, 500));
+        else
+            QVERIFY(!write.body.contains("sat") && !write.body.contains("ct"));
     }
+    QCOMPARE(sim().errorsAnswered(), QList<QJsonObject>{});
 }
 
 void TestStatusMenuLamps::nextMenuShowsWhatTheChosenEntryDid_data() {

@@ -1,8 +1,11 @@
 // The menu's switching and brightness actions, sent from real sliders and menu entries to the
 // delegate and checked at the simulated bridge.
+#include "bridge/RZJSONConnection.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "support/DelegateActionFixture.h"
+#include "support/LampRequests.h"
+#include "support/WaitOnClock.h"
 
 #include <QJsonObject>
 #include <QSlider>
@@ -20,6 +23,8 @@ private slots:
     void turnoffReversesWhatTheBridgeReportsNow_data();
     void turnoffReversesWhatTheBridgeReportsNow();
     void sliderValueIsTakenWhenTheActionRuns();
+    void dragSendsFewValuesAndEndsOnTheLast_data();
+    void dragSendsFewValuesAndEndsOnTheLast();
 
 private:
     std::unique_ptr<DelegateActionFixture> m_fixture;
@@ -38,28 +43,33 @@ void SwitchActionsTest::brightnessReachesItsTarget_data() {
     QTest::addColumn<QString>("bridge");
     QTest::addColumn<int>("reads");
     QTest::addColumn<QList<int>>("lamps");
+    QTest::addColumn<bool>("lampsOn");
     const QList<int> all{1, 2, 3};
     const QList<int> none;
-    QTest::newRow("lamp") << "lamp"
-                          << "1" << 200 << "ok" << 1 << QList<int>{2};
+    QTest::newRow("lamp that is on") << "lamp"
+                                     << "1" << 200 << "ok" << 1 << QList<int>{2} << true;
+    QTest::newRow("lamp that is off is switched on") << "lamp"
+                                                     << "1" << 200 << "ok" << 1 << QList<int>{2} << false;
     QTest::newRow("lamp past the end") << "lamp"
-                                       << "3" << 200 << "ok" << 1 << none;
+                                       << "3" << 200 << "ok" << 1 << none << false;
     QTest::newRow("lamp, username refused") << "lamp"
-                                            << "1" << 200 << "refused" << 1 << none;
+                                            << "1" << 200 << "refused" << 1 << none << false;
     QTest::newRow("All at 0: brightness only") << "all"
-                                               << "" << 0 << "ok" << 1 << all;
+                                               << "" << 0 << "ok" << 1 << all << true;
+    QTest::newRow("All at 0, lamps off: switched on") << "all"
+                                                      << "" << 0 << "ok" << 1 << all << false;
     QTest::newRow("All, bridge unreachable") << "all"
-                                             << "" << 90 << "unreachable" << 0 << none;
+                                             << "" << 90 << "unreachable" << 0 << none << false;
     QTest::newRow("group: one read per member") << "group"
-                                                << "Kitchen" << 128 << "ok" << 2 << QList<int>{1, 3};
+                                                << "Kitchen" << 128 << "ok" << 2 << QList<int>{1, 3} << false;
     QTest::newRow("two groups of one name") << "group"
-                                            << "Twice" << 255 << "ok" << 2 << QList<int>{2, 3};
+                                            << "Twice" << 255 << "ok" << 2 << QList<int>{2, 3} << false;
     QTest::newRow("a name no group has reads nothing") << "group"
-                                                       << "Cellar" << 10 << "ok" << 0 << none;
+                                                       << "Cellar" << 10 << "ok" << 0 << none << false;
     QTest::newRow("group without members reads nothing") << "group"
-                                                         << "Empty" << 10 << "ok" << 0 << none;
+                                                         << "Empty" << 10 << "ok" << 0 << none << false;
     QTest::newRow("group, username refused") << "group"
-                                             << "Kitchen" << 10 << "refused" << 2 << none;
+                                             << "Kitchen" << 10 << "refused" << 2 << none << false;
 }
 
 void SwitchActionsTest::brightnessReachesItsTarget() {
@@ -69,7 +79,10 @@ void SwitchActionsTest::brightnessReachesItsTarget() {
     QFETCH(QString, bridge);
     QFETCH(int, reads);
     QFETCH(QList<int>, lamps);
+    QFETCH(bool, lampsOn);
     m_fixture->setBridgeSituation(bridge);
+    for (int lamp = 1; lamp <= 3; ++lamp)
+        m_fixture->bridge.sim.setLightState(lamp, {{"on", lampsOn}});
     QSlider control;
     control.setRange(0, 255);
     control.setValue(value);
@@ -86,8 +99,11 @@ void SwitchActionsTest::brightnessReachesItsTarget() {
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(m_fixture->reads(), reads);
     QCOMPARE(m_fixture->lampsWrittenSorted(), lamps);
-    for (const QJsonObject& body : m_fixture->stateWriteBodies())
-        QCOMPARE(body, (QJsonObject{{"bri", value}}));
+    const QJsonObject body = lampsOn ? QJsonObject{{"bri", value}} : QJsonObject{{"on", true}, {"bri", value}};
+    for (const QJsonObject& written : m_fixture->stateWriteBodies())
+        QCOMPARE(written, body);
+    if (bridge == "ok")
+        QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
 void SwitchActionsTest::switchingReachesItsTarget_data() {
@@ -193,7 +209,7 @@ void SwitchActionsTest::turnoffReversesWhatTheBridgeReportsNow() {
         QCOMPARE(m_fixture->lampsWritten(), QList<int>{2});
 }
 
-// A slider dragged on while the read is out sends a read of its own; this one keeps its value.
+// A value sent keeps what the slider showed when it was sent, whatever the slider shows later.
 void SwitchActionsTest::sliderValueIsTakenWhenTheActionRuns() {
     m_fixture->bridge.sim.setReplyDelay(100);
     QSlider slider;
@@ -205,7 +221,60 @@ void SwitchActionsTest::sliderValueIsTakenWhenTheActionRuns() {
     slider.setValue(250);
 
     QVERIFY(BridgeFixture::waitUntilIdle());
-    QCOMPARE(m_fixture->stateWriteBodies(), (QList<QJsonObject>{{{"bri", 40}}}));
+    QCOMPARE(m_fixture->stateWriteBodies(), (QList<QJsonObject>{{{"on", true}, {"bri", 40}}}));
+}
+
+void SwitchActionsTest::dragSendsFewValuesAndEndsOnTheLast_data() {
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QList<int>>("lamps");
+    QTest::newRow("lamp") << "lamp"
+                          << "1" << QList<int>{2};
+    QTest::newRow("All") << "all"
+                         << "" << QList<int>{1, 2, 3};
+    QTest::newRow("group") << "group"
+                           << "Kitchen" << QList<int>{1, 3};
+}
+
+// A bridge that takes 100 ms for every answer, and a half-second drag over 31 values: while one
+// value is on its way only the newest waits, and the last one always reaches every lamp.
+void SwitchActionsTest::dragSendsFewValuesAndEndsOnTheLast() {
+    QFETCH(QString, slider);
+    QFETCH(QString, toolTip);
+    QFETCH(QList<int>, lamps);
+    m_fixture->bridge.sim.setReplyDelay(100);
+    QSlider control;
+    control.setRange(0, 255);
+    control.setToolTip(toolTip);
+    auto& delegate = m_fixture->delegate;
+    void (RZLumettaAppDelegate::*action)(QSlider*) = slider == "lamp"  ? &RZLumettaAppDelegate::sliderDidMove
+                                                     : slider == "all" ? &RZLumettaAppDelegate::sliderDidMoveAll
+                                                                       : &RZLumettaAppDelegate::sliderDidMoveGroup;
+    for (int value = 100; value <= 130; ++value) {
+        control.setValue(value);
+        (delegate.*action)(&control);
+        QTest::qWait(15);
+    }
+
+    const auto finalValueEverywhere = [&] {
+        return std::all_of(lamps.begin(), lamps.end(), [&](int lamp) {
+            return m_fixture->bridge.sim.light(lamp)["state"].toObject()["bri"] == QJsonValue(130);
+        });
+    };
+    QTRY_VERIFY(finalValueEverywhere() && RZJSONConnection::activeConnections().isEmpty());
+    QVERIFY(waitOnClock(0.5));
+    QCOMPARE(m_fixture->lampsWrittenSorted().size() % lamps.size(), 0);
+    const qsizetype writesPerLamp = m_fixture->lampsWrittenSorted().size() / lamps.size();
+    QVERIFY2(writesPerLamp >= 2 && writesPerLamp <= 5, qPrintable(QString::number(writesPerLamp)));
+    for (int lamp : lamps) {
+        QList<int> values;
+        for (const LampRequest& write : stateWrites(m_fixture->bridge.sim))
+            if (write.lamp == lamp)
+                values << write.body.value("bri").toInt();
+        QCOMPARE(values.size(), writesPerLamp);
+        QCOMPARE(values.first(), 100);
+        QCOMPARE(values.last(), 130);
+    }
 }
 
 QTEST_MAIN(SwitchActionsTest)

@@ -3,7 +3,7 @@
 // screen shows there to every lamp of the simulated bridge.
 // Runs under scripts/xvfb-run-tray (tst_tray_menu.cmake); elsewhere there is nothing to check.
 #include "app/RZLumettaAppDelegate.h"
-#include "model/BridgeColor.h"
+#include "model/LampColorWrite.h"
 #include "platform/Color.h"
 #include "platform/Images.h"
 #include "platform/Menu.h"
@@ -36,13 +36,6 @@ bool clickAt(const QPoint& at) {
 QPoint centreOfEntry(const MenuItem& item) {
     QMenu* shown = item.menu()->qMenu();
     return shown->mapToGlobal(shown->actionGeometry(item.qAction()).center());
-}
-
-QList<QJsonObject> stateBodies(const SimBridge& bridge) {
-    QList<QJsonObject> writes;
-    for (const LampRequest& write : stateWrites(bridge))
-        writes << write.body;
-    return writes;
 }
 
 } // namespace
@@ -113,20 +106,25 @@ void TestTrayMenu::clickOnChartColoursEveryLamp() {
     const QPoint chartOrigin((chart->width() - image.width()) / 2, (chart->height() - image.height()) / 2);
     const QPoint onChart(image.width() * 3 / 4, image.height() / 2);
     const QColor drawn = image.pixelColor(onChart);
-    const BridgeColor expected = bridgeColor(Color::deviceRGB(drawn.redF(), drawn.greenF(), drawn.blueF()));
+    const ColorWrite expected = colorWrite(Color::deviceRGB(drawn.redF(), drawn.greenF(), drawn.blueF()));
+    const QJsonObject expectedColour{{"hue", int(expected.values.hue)},
+                                     {"sat", int(expected.values.saturation)},
+                                     {"bri", int(expected.values.brightness)}};
 
     QVERIFY(movePointer(chart->mapToGlobal(chartOrigin + onChart)));
     QVERIFY(clickAt(chart->mapToGlobal(chartOrigin + onChart)));
-    // The press and the release each sample and write every lamp once.
-    QTRY_COMPARE_WITH_TIMEOUT(stateBodies(m_fixture->bridge.sim).size(), 6, 10000);
+    // The press and the release each sample and write every lamp once, in the form it takes; the
+    // press switches the lamps on, which the release then finds on.
+    QTRY_COMPARE_WITH_TIMEOUT(stateWrites(m_fixture->bridge.sim).size(), 6, 10000);
     QVERIFY(BridgeFixture::waitUntilIdle());
-    const QList<QJsonObject> writes = stateBodies(m_fixture->bridge.sim);
-    for (int lamp = 0; lamp < 3; ++lamp) {
-        const QJsonObject& press = writes.at(lamp);
-        QCOMPARE(press.value("hue").toInteger(), expected.hue);
-        QCOMPARE(press.value("sat").toInteger(), expected.saturation);
-        QCOMPARE(press.value("bri").toInteger(), expected.brightness);
+    const QList<LampRequest> writes = stateWrites(m_fixture->bridge.sim);
+    for (int write = 0; write < 6; ++write) {
+        QJsonObject body = colourWriteTo(writes.at(write).lamp, expectedColour, int(expected.mireds));
+        if (write >= 3)
+            body.remove("on");
+        QCOMPARE(writes.at(write).body, body);
     }
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
     menu->close();
 }
 

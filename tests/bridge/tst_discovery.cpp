@@ -18,8 +18,11 @@
 
 namespace {
 
-const QByteArray exactSearch = "M-SEARCH * HTTP/1.1\r\nHost: 239.255.255.250:1900\r\nMan: ssdp:discover\r\nMx: 3\r\n"
-                               "ST: \"ssdp:all\"\r\n\r\n";
+// The search as UPnP lays it down, which strict responders insist on.
+const QByteArray exactSearch = "M-SEARCH * HTTP/1.1\r\nHOST: 239.255.255.250:1900\r\nMAN: \"ssdp:discover\"\r\n"
+                               "MX: 3\r\nST: ssdp:all\r\n\r\n";
+// The search goes out this often; every one of them is answered.
+constexpr int searchesSent = 3;
 
 class FoundRecorder : public RZHueDiscoverDelegate {
 public:
@@ -37,6 +40,22 @@ struct Completion {
     qint64 atMilliseconds = -1;
     QString logThen;
     std::shared_ptr<QString> log;
+};
+
+// A web service that names no bridge, so that the SSDP search runs, a responder that hears it, and
+// a discoverer pointed at both.
+struct SsdpSearch {
+    SimBridge bridge;
+    SsdpResponder responder;
+    std::shared_ptr<RZHueDiscover> discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
+
+    bool listen() {
+        if (!bridge.listen() || !responder.listen())
+            return false;
+        bridge.setNupnpEntries({});
+        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
+        return true;
+    }
 };
 
 std::shared_ptr<Completion> discover(const std::shared_ptr<RZHueDiscover>& discoverer) {
@@ -294,6 +313,14 @@ private slots:
         QCOMPARE(completion->calls, 0);
         QTRY_COMPARE_WITH_TIMEOUT(completion->calls, 1, Clock::milliseconds(30) + 5000);
 
+        // The rows give what one search brings; each of the searches brings it.
+        const bool searched = lines.contains("Starting SSDP discovery");
+        if (searched) {
+            const qsizetype perSearch = lines.indexOf("Starting SSDP discovery") + 1;
+            const QStringList answerLines = lines.mid(perSearch);
+            for (int search = 1; search < searchesSent; ++search)
+                lines += answerLines;
+        }
         QVERIFY(completion->atMilliseconds >= Clock::milliseconds(30) - 10);
         const QStringList logged = linesOf(completion->logThen);
         QCOMPARE(logged.mid(0, 2), lines.mid(0, 2));
@@ -303,8 +330,8 @@ private slots:
         QCOMPARE(completion->log, discoverer->log());
         if (!hosts.isEmpty())
             QCOMPARE(delegate->log, discoverer->log());
-        const bool searched = lines.contains("Starting SSDP discovery");
-        QCOMPARE(responder.searchesReceived(), searched ? QList{exactSearch} : QList<QByteArray>{});
+        QCOMPARE(responder.searchesReceived(),
+                 searched ? QList<QByteArray>(searchesSent, exactSearch) : QList<QByteArray>{});
 
         QVERIFY(waitOnClock(5));
         QCOMPARE(completion->calls, 1);
@@ -312,15 +339,60 @@ private slots:
         QVERIFY(!discoverer->udpSocket());
     }
 
-    void stoppedRunStillCompletesAtItsEnd() {
-        SimBridge bridge;
-        QVERIFY(bridge.listen());
-        bridge.setNupnpEntries({});
-        SsdpResponder responder;
-        QVERIFY(responder.listen());
-        pointDiscoveryAt("http://" + bridge.hostWithPort() + "/", responder.port());
+    // UDP may lose a datagram: the search goes out again a second later, and once more.
+    void searchGoesOutASecondApart() {
+        SsdpSearch search;
+        QVERIFY(search.listen());
+        QElapsedTimer sinceStart;
+        QList<qint64> receivedAt;
+        connect(&search.responder, &SsdpResponder::searchReceived, this, [&] { receivedAt << sinceStart.elapsed(); });
+        sinceStart.start();
+        const auto completion = discover(search.discoverer);
+        QTRY_COMPARE_WITH_TIMEOUT(receivedAt.size(), searchesSent, Clock::milliseconds(3) + 5000);
+        for (int sent = 1; sent < searchesSent; ++sent)
+            QVERIFY2(receivedAt.at(sent) - receivedAt.at(sent - 1) >= Clock::milliseconds(1) - 10,
+                     qPrintable(QString::number(receivedAt.at(sent) - receivedAt.at(sent - 1))));
+        QVERIFY(waitOnClock(3));
+        QCOMPARE(receivedAt.size(), searchesSent);
+    }
 
-        const auto discoverer = RZHueDiscover::initWithDelegate(std::make_shared<FoundRecorder>());
+    // A search stopped before its repeats sends no more of them.
+    void stoppedSearchSendsNoMore() {
+        SsdpSearch search;
+        QVERIFY(search.listen());
+        const auto completion = discover(search.discoverer);
+        QTRY_COMPARE(search.responder.searchesReceived().size(), 1);
+        search.discoverer->stopDiscovery();
+        QVERIFY(waitOnClock(3));
+        QCOMPARE(search.responder.searchesReceived().size(), 1);
+    }
+
+    void strictResponderAnswersTheStandardSearchOnly_data() {
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("standard form") << exactSearch << true;
+        QTest::newRow("header names in any case")
+            << QByteArray("M-SEARCH * HTTP/1.1\r\nHost: 239.255.255.250:1900\r\nMan: \"ssdp:discover\"\r\nMx: "
+                          "3\r\nSt: upnp:rootdevice\r\n\r\n")
+            << true;
+        QTest::newRow("MAN unquoted, ST quoted")
+            << QByteArray("M-SEARCH * HTTP/1.1\r\nHost: 239.255.255.250:1900\r\nMan: ssdp:discover\r\nMx: "
+                          "3\r\nST: \"ssdp:all\"\r\n\r\n")
+            << false;
+        QTest::newRow("ST quoted") << QByteArray(exactSearch).replace("ST: ssdp:all", "ST: \"ssdp:all\"") << false;
+        QTest::newRow("no MX") << QByteArray(exactSearch).replace("MX: 3\r\n", "") << false;
+        QTest::newRow("no empty line at the end") << exactSearch.chopped(2) << false;
+    }
+    void strictResponderAnswersTheStandardSearchOnly() {
+        QFETCH(QByteArray, datagram);
+        QFETCH(bool, answered);
+        QCOMPARE(SsdpResponder::isStandardSearch(datagram), answered);
+    }
+
+    void stoppedRunStillCompletesAtItsEnd() {
+        SsdpSearch search;
+        QVERIFY(search.listen());
+        const auto discoverer = search.discoverer;
         const auto completion = discover(discoverer);
         bool socketOpenBeforeStop = false;
         dispatchAfter(5, [&socketOpenBeforeStop, discoverer] {

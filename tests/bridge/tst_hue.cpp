@@ -4,6 +4,7 @@
 #include "support/BridgeFixture.h"
 #include "support/LoopbackAddresses.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -83,7 +84,8 @@ void HueTest::lampsInNumberOrder() {
 
 void HueTest::schedulesAreRead() {
     BridgeFixture bridge;
-    bridge.readLight(1)->setalarm("Wake", "Morning", "on", "2026-12-16T06:30:00");
+    const QString tomorrow = QDateTime::currentDateTime().addDays(1).toString("yyyy-MM-dd'T'HH:mm:ss");
+    bridge.readLight(1)->setalarm("Wake", "Morning", "on", tomorrow);
     QVERIFY(bridge.waitForRequests(2));
     const auto hue = bridge.read().hue;
     QCOMPARE(hue->schedules().size(), 1);
@@ -313,6 +315,9 @@ void HueTest::writeAllWritesEveryLamp() {
     hue->writeAll();
     QVERIFY(bridge.waitForRequests(3));
     QCOMPARE(bridge.sim.requests().size(), 3);
+    // A white lamp that is on takes its state back, and lamps that are off take being off.
+    for (const auto& light : hue->lights())
+        QVERIFY2(light->writeSuccess(), qPrintable(light->writeMessage()));
 }
 
 void HueTest::registration_data() {

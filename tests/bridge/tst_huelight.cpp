@@ -1,6 +1,7 @@
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
 #include "support/BridgeFixture.h"
+#include "support/LoopbackAddresses.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,10 +16,14 @@ void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
 }
 
 using LightAction = std::function<void(RZHueLight&)>;
+// A rename or a schedule, sent with the verdict given.
+using LightRequest = std::function<void(RZHueLight&, RZHueLight::RequestVerdict)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(LightAction)
+Q_DECLARE_METATYPE(SimLampKind)
+Q_DECLARE_METATYPE(LightRequest)
 
 class HueLightTest : public QObject {
     Q_OBJECT
@@ -27,12 +32,18 @@ private slots:
     void requests();
     void writeAll_data();
     void writeAll();
+    void bridgeRefusesWhatLampsCannotTake_data();
+    void bridgeRefusesWhatLampsCannotTake();
     void writeWithoutPendingChangesSendsNothing();
     void settersSendAtOnceWhenUpdatesAreNotHeld();
     void replyWithErrorKeepsPendingChanges();
     void errorLogNeverCarriesTheUsername();
     void replyWithSuccessOnlyEmptiesPendingChanges();
-    void stopFlashingCarriesPendingSchedule();
+    void stateRequestsCarryStateKeysOnly();
+    void ownFieldsVerdicts_data();
+    void ownFieldsVerdicts();
+    void ownFieldsVerdictsWithoutAnErrorEntry_data();
+    void ownFieldsVerdictsWithoutAnErrorEntry();
     void descriptionText();
     void descriptionOfUnaddressedLamp();
 };
@@ -77,15 +88,15 @@ void HueLightTest::requests_data() {
                            << user + "/lights/1/state" << QJsonObject{{"alert", "lselect"}};
     QTest::newRow("stop flashing") << LightAction([](RZHueLight& l) { l.stopFlashing(); }) << "PUT"
                                    << user + "/lights/1/state" << QJsonObject{{"alert", "none"}};
-    QTest::newRow("rename goes to the lamp resource with pending state") << LightAction([](RZHueLight& l) {
+    QTest::newRow("rename goes to the lamp resource without pending state") << LightAction([](RZHueLight& l) {
         l.setOn(true);
         l.rename("Porch");
-    }) << "PUT" << user + "/lights/1" << QJsonObject{{"name", "Porch"}, {"on", true}};
+    }) << "PUT" << user + "/lights/1" << QJsonObject{{"name", "Porch"}};
     const auto schedule = [&](bool on) {
         return QJsonObject{
             {"name", "Wake"},
             {"description", "Morning"},
-            {"time", "2026-12-16T06:30:00"},
+            {"localtime", "2026-12-16T06:30:00"},
             {"command",
              QJsonObject{{"address", user + "/lights/1/state"}, {"method", "PUT"}, {"body", QJsonObject{{"on", on}}}}}};
     };
@@ -99,6 +110,10 @@ void HueLightTest::requests_data() {
     QTest::newRow("alarm with any other switch text is off")
         << LightAction([](RZHueLight& l) { l.setalarm("Wake", "Morning", "ON", "2026-12-16T06:30:00"); }) << "POST"
         << user + "/schedules" << schedule(false);
+    QTest::newRow("alarm without pending state") << LightAction([](RZHueLight& l) {
+        l.setBrightness(12);
+        l.setalarm("Wake", "Morning", "on", "2026-12-16T06:30:00");
+    }) << "POST" << user + "/schedules" << schedule(true);
 }
 
 void HueLightTest::requests() {
@@ -122,6 +137,9 @@ void HueLightTest::writeAll_data() {
     QTest::addColumn<QJsonObject>("state");
     QTest::addColumn<QJsonObject>("body");
     QTest::newRow("off sends only on") << QJsonObject{{"on", false}} << QJsonObject{{"on", false}};
+    QTest::newRow("off sends only on, whatever was pending")
+        << QJsonObject{{"on", false}, {"pending", QJsonObject{{"bri", 12}, {"hue", 100}}}}
+        << QJsonObject{{"on", false}};
     QTest::newRow("colour temperature mode") << QJsonObject{{"on", true}, {"colormode", "ct"}}
                                              << QJsonObject{{"on", true}, {"bri", 254}, {"hue", 8418}, {"ct", 366}};
     QTest::newRow("hue and saturation mode") << QJsonObject{{"on", true}, {"colormode", "hs"}}
@@ -139,13 +157,81 @@ void HueLightTest::writeAll() {
     QFETCH(QJsonObject, state);
     QFETCH(QJsonObject, body);
     BridgeFixture bridge;
+    const QJsonObject pending = state.take("pending").toObject();
     bridge.sim.setLightState(1, state);
     const auto light = bridge.readLight();
     QVERIFY(light);
+    if (pending.contains("bri"))
+        light->setBrightness(pending["bri"].toDouble());
+    if (pending.contains("hue"))
+        light->setHue(pending["hue"].toDouble());
     bridge.sim.clearRequests();
     light->writeAll();
     QVERIFY(bridge.waitForRequests(1));
     QCOMPARE(bridge.lastRequest().body, QJsonValue(body));
+    QVERIFY2(light->writeSuccess(), qPrintable(light->writeMessage()));
+}
+
+void HueLightTest::bridgeRefusesWhatLampsCannotTake_data() {
+    QTest::addColumn<SimLampKind>("kind");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<LightAction>("action");
+    QTest::addColumn<QList<int>>("errorTypes");
+    const auto set = [](std::function<void(RZHueLight&)> setters) {
+        return LightAction([setters](RZHueLight& l) {
+            setters(l);
+            l.write();
+        });
+    };
+    QTest::newRow("hue to a white lamp") << SimLampKind::ColorTemperature << true
+                                         << set([](RZHueLight& l) { l.setHue(100); }) << QList<int>{6};
+    QTest::newRow("xy to a white lamp") << SimLampKind::ColorTemperature << true << set([](RZHueLight& l) {
+        l.setXy(QList<double>{0.3, 0.3});
+    }) << QList<int>{6};
+    QTest::newRow("colour temperature to a white lamp")
+        << SimLampKind::ColorTemperature << true << set([](RZHueLight& l) { l.setColorTemperature(300); })
+        << QList<int>{};
+    QTest::newRow("saturation and colour temperature to a dimmable lamp")
+        << SimLampKind::Dimmable << true << set([](RZHueLight& l) {
+               l.setSaturation(10);
+               l.setColorTemperature(300);
+           })
+        << QList<int>{6, 6};
+    QTest::newRow("brightness to a lamp that is off")
+        << SimLampKind::Color << false << set([](RZHueLight& l) { l.setBrightness(10); }) << QList<int>{201};
+    QTest::newRow("brightness switching a lamp on") << SimLampKind::Color << false << set([](RZHueLight& l) {
+        l.setOn(true);
+        l.setBrightness(10);
+    }) << QList<int>{};
+    QTest::newRow("colour to a lamp being switched off") << SimLampKind::Color << true << set([](RZHueLight& l) {
+        l.setOn(false);
+        l.setHue(100);
+    }) << QList<int>{201};
+    QTest::newRow("a flash of a lamp that is off")
+        << SimLampKind::Dimmable << false << LightAction([](RZHueLight& l) { l.flashRepeatedly(); }) << QList<int>{};
+    QTest::newRow("colour temperature out of range")
+        << SimLampKind::Color << true << set([](RZHueLight& l) { l.setColorTemperature(600); }) << QList<int>{7};
+}
+
+// The simulated bridge answers state writes as bridges do; the lamp keeps what was refused.
+void HueLightTest::bridgeRefusesWhatLampsCannotTake() {
+    QFETCH(SimLampKind, kind);
+    QFETCH(bool, on);
+    QFETCH(LightAction, action);
+    QFETCH(QList<int>, errorTypes);
+    BridgeFixture bridge(0);
+    bridge.sim.addLight("Lamp", 1, kind);
+    bridge.sim.setLightState(1, {{"on", on}});
+    const auto light = bridge.readLight();
+    bridge.sim.clearRequests();
+    action(*light);
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QList<int> answered;
+    for (const QJsonObject& error : bridge.sim.errorsAnswered())
+        answered << error.value("type").toInt();
+    QCOMPARE(answered, errorTypes);
+    QCOMPARE(light->writeSuccess(), errorTypes.isEmpty());
+    QCOMPARE(light->pendingChanges().isEmpty(), errorTypes.isEmpty());
 }
 
 void HueLightTest::writeWithoutPendingChangesSendsNothing() {
@@ -219,18 +305,88 @@ void HueLightTest::replyWithSuccessOnlyEmptiesPendingChanges() {
     QCOMPARE(bridge.sim.light(1)["state"].toObject()["alert"], QJsonValue("lselect"));
 }
 
-void HueLightTest::stopFlashingCarriesPendingSchedule() {
+// Neither a schedule nor a rename leaves a field behind for the state requests that follow, also
+// while their replies are still out.
+void HueLightTest::stateRequestsCarryStateKeysOnly() {
     BridgeFixture bridge;
     const auto light = bridge.readLight();
     bridge.sim.clearRequests();
     bridge.sim.setReplyDelay(100);
     light->setalarm("Wake", "Morning", "on", "2026-12-16T06:30:00");
+    light->rename("Porch");
     light->stopFlashing();
-    QVERIFY(bridge.waitForRequests(2));
-    const QJsonObject body = bridge.lastRequest().body.toObject();
-    QCOMPARE(bridge.lastRequest().path, QStringLiteral("/api/0123456789ABCDEF0123456789ABCDEF/lights/1/state"));
-    QCOMPARE(body.keys(), (QStringList{"alert", "command", "description", "name", "time"}));
-    QCOMPARE(body["alert"], QJsonValue("none"));
+    light->setBrightness(20);
+    light->write();
+    QVERIFY(bridge.waitForRequests(4));
+    const QList<SimRequest> requests = bridge.sim.requests();
+    QCOMPARE(requests.size(), 4);
+    const QString state = "/api/0123456789ABCDEF0123456789ABCDEF/lights/1/state";
+    QCOMPARE(requests.at(2).path, state);
+    QCOMPARE(requests.at(2).body, QJsonValue(QJsonObject{{"alert", "none"}}));
+    QCOMPARE(requests.at(3).path, state);
+    QCOMPARE(requests.at(3).body, QJsonValue(QJsonObject{{"alert", "none"}, {"bri", 20}}));
+}
+
+void HueLightTest::ownFieldsVerdicts_data() {
+    QTest::addColumn<LightRequest>("request");
+    QTest::addColumn<QString>("refusal");
+    const QString tooLong(33, u'x');
+    const auto rename = [](const QString& name) {
+        return LightRequest([name](RZHueLight& l, RZHueLight::RequestVerdict v) { l.rename(name, std::move(v)); });
+    };
+    const auto alarmAt = [](const QDateTime& moment) {
+        return LightRequest([moment](RZHueLight& l, RZHueLight::RequestVerdict v) {
+            l.setalarm("Wake", "Morning", "on", moment.toString("yyyy-MM-dd'T'HH:mm:ss"), std::move(v));
+        });
+    };
+    QTest::newRow("name taken") << rename("Porch") << QString();
+    QTest::newRow("name of 32 characters taken") << rename(QString(32, u'x')) << QString();
+    QTest::newRow("empty name refused") << rename("") << "invalid value, , for parameter, name";
+    QTest::newRow("name too long refused") << rename(tooLong) << "invalid value, " + tooLong + ", for parameter, name";
+    const QDateTime now = QDateTime::currentDateTime();
+    QTest::newRow("alarm ahead taken") << alarmAt(now.addSecs(3600)) << QString();
+    const QString past = now.addSecs(-60).toString("yyyy-MM-dd'T'HH:mm:ss");
+    QTest::newRow("alarm in the past refused")
+        << alarmAt(now.addSecs(-60)) << "invalid value, " + past + ", for parameter, localtime";
+}
+
+// The sender hears why the bridge refused, and the pending state changes stay as they were.
+void HueLightTest::ownFieldsVerdicts() {
+    QFETCH(LightRequest, request);
+    QFETCH(QString, refusal);
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    light->setBrightness(12);
+    std::optional<std::optional<QString>> verdict;
+    request(*light, [&verdict](const std::optional<QString>& reason) { verdict = reason; });
+    QTRY_VERIFY(verdict.has_value());
+    QCOMPARE(verdict->value_or(QString()), refusal);
+    QCOMPARE(light->writeSuccess(), refusal.isNull());
+    QCOMPARE(light->pendingChanges(), (QJsonObject{{"bri", 12}}));
+}
+
+void HueLightTest::ownFieldsVerdictsWithoutAnErrorEntry_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("HTTP error") << "status";
+    QTest::newRow("no bridge at the host") << "gone";
+}
+
+void HueLightTest::ownFieldsVerdictsWithoutAnErrorEntry() {
+    QFETCH(QString, situation);
+    BridgeFixture bridge;
+    const auto light = bridge.readLight();
+    const QString path = "/api/" + bridge.username + "/lights/1";
+    bridge.sim.setReplyOverride("PUT", path, 500, "[]");
+    if (situation == "gone")
+        light->setHost(refusedLoopbackHost());
+    std::optional<std::optional<QString>> verdict;
+    light->rename("Porch", [&verdict](const std::optional<QString>& reason) { verdict = reason; });
+    QTRY_VERIFY(verdict.has_value());
+    QVERIFY(verdict->has_value());
+    if (situation == "status")
+        QCOMPARE(**verdict, QStringLiteral("The bridge answered with HTTP status 500"));
+    else
+        QVERIFY(!(*verdict)->isEmpty());
 }
 
 void HueLightTest::descriptionText() {

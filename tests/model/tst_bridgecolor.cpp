@@ -1,7 +1,5 @@
-#include "bridge/RZHueLight.h"
 #include "model/BridgeColor.h"
 #include "platform/Color.h"
-#include "support/BridgeFixture.h"
 
 #include <QtTest>
 
@@ -12,7 +10,6 @@ private slots:
     void roundingNarrowsThenRoundsHalvesAway();
     void colourValues_data();
     void colourValues();
-    void lampGetsTheThreeValuesInOneWrite();
 };
 
 void BridgeColorTest::roundingNarrowsThenRoundsHalvesAway_data() {
@@ -65,21 +62,6 @@ void BridgeColorTest::colourValues() {
     QCOMPARE(device.saturation, saturation);
     QCOMPARE(device.brightness, brightness);
     QCOMPARE(bridgeColor(Color::calibratedRGB(red, green, blue, 0.0)), device);
-}
-
-void BridgeColorTest::lampGetsTheThreeValuesInOneWrite() {
-    BridgeFixture bridge(2);
-    const std::shared_ptr<RZHueLight> lamp = bridge.readLight(1);
-    QVERIFY(lamp);
-    bridge.sim.clearRequests();
-
-    writeBridgeColor(*lamp, {38220, 170, 0});
-
-    QVERIFY(bridge.waitForRequests(1));
-    const SimRequest request = bridge.lastRequest();
-    QCOMPARE(request.method, QStringLiteral("PUT"));
-    QCOMPARE(request.path, QStringLiteral("/api/%1/lights/2/state").arg(bridge.username));
-    QCOMPARE(request.body.toObject(), (QJsonObject{{"hue", 38220}, {"sat", 170}, {"bri", 0}}));
 }
 
 QTEST_MAIN(BridgeColorTest)

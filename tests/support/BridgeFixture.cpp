@@ -4,6 +4,7 @@
 #include "bridge/RZHueLight.h"
 #include "bridge/RZJSONConnection.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -53,7 +54,11 @@ bool BridgeFixture::waitForRequests(int count) const {
 }
 
 bool BridgeFixture::waitUntilIdle() {
-    return QTest::qWaitFor([] { return RZJSONConnection::activeConnections().isEmpty(); });
+    const bool idle = QTest::qWaitFor([] { return RZJSONConnection::activeConnections().isEmpty(); });
+    // The end of a group of requests is told from the event loop: a value that waited behind them
+    // starts then, and one sent afterwards goes straight out.
+    QCoreApplication::processEvents();
+    return idle;
 }
 
 SimRequest BridgeFixture::lastRequest() const {

@@ -71,3 +71,19 @@ QList<int> lampsOf(const QList<LampRequest>& requests) {
         lamps.append(request.lamp);
     return lamps;
 }
+
+QJsonObject colourWriteTo(int number, const QJsonObject& colour, int mireds) {
+    QJsonObject body{{QStringLiteral("on"), true}, {QStringLiteral("bri"), colour.value(QStringLiteral("bri"))}};
+    switch (SimBridge::defaultKind(number)) {
+    case SimLampKind::Color:
+        body.insert(QStringLiteral("hue"), colour.value(QStringLiteral("hue")));
+        body.insert(QStringLiteral("sat"), colour.value(QStringLiteral("sat")));
+        break;
+    case SimLampKind::ColorTemperature:
+        body.insert(QStringLiteral("ct"), mireds);
+        break;
+    case SimLampKind::Dimmable:
+        break;
+    }
+    return body;
+}

@@ -26,3 +26,8 @@ QList<LampRequest> schedulesCreated(const SimBridge& sim);
 // The lamps of the state writes whose "alert" is `alert`: "lselect" flashes, "none" stops a flash.
 QList<int> lampsAlerted(const SimBridge& sim, const QString& alert);
 QList<int> lampsOf(const QList<LampRequest>& requests);
+
+// What a colour write sends to lamp `number` among the simulated bridge's default lamps while it is
+// off: "on": true with the hue, saturation and brightness of `colour` for a colour lamp, the colour
+// temperature `mireds` and the brightness for a white lamp, the brightness alone for a dimmable one.
+QJsonObject colourWriteTo(int number, const QJsonObject& colour, int mireds);

@@ -1,8 +1,11 @@
 // The alarm window against the simulated bridge: which lamps flash at opening, one schedule per
-// target lamp with its name, description, switch and UTC time, and the stop of a lamp's flash.
+// target lamp with its name, description, switch and local time, the stop of a lamp's flash, and
+// the notice of a schedule the bridge refuses.
 #include "model/RZLumettaGroupStore.h"
 #include "support/LampRequests.h"
 #include "support/StoredBridgeFixture.h"
+#include "support/ToldNotices.h"
+#include "windows/AlarmMoment.h"
 #include "windows/TimerWindowController.h"
 
 #include <QAbstractButton>
@@ -29,12 +32,16 @@ class TestAlarmWindow : public QObject {
 
 private slots:
     void initTestCase();
+    void init() { m_notices = std::make_unique<ToldNotices>(); }
     void cleanup();
 
     void targets_data();
     void targets();
     void scheduleBody_data();
     void scheduleBody();
+    void alarmMoments_data();
+    void alarmMoments();
+    void refusedScheduleIsTold();
     void replyAfterCloseStillSchedules();
     void closedByUserSchedulesNothing();
     void fieldsHoldOrdinaryTexts();
@@ -46,6 +53,7 @@ private:
 
     std::unique_ptr<StoredBridgeFixture> m_fixture;
     std::shared_ptr<TimerWindowController> m_controller;
+    std::unique_ptr<ToldNotices> m_notices;
 };
 
 // Local time runs two hours ahead of UTC all year.
@@ -140,27 +148,29 @@ void TestAlarmWindow::targets() {
     QCOMPARE(lampsOf(schedulesCreated(m_fixture->bridge.sim)), targetLamps);
     QCOMPARE(lampsAlerted(m_fixture->bridge.sim, "none"), stopsFlash ? targetLamps : QList<int>{});
     QCOMPARE(stateWrites(m_fixture->bridge.sim).size(), stopsFlash ? targetLamps.size() : 0);
+    // The stop of the flash carries no field of the schedule, and the bridge takes both.
+    for (const LampRequest& write : stateWrites(m_fixture->bridge.sim))
+        QCOMPARE(write.body, (QJsonObject{{"alert", "none"}}));
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
 void TestAlarmWindow::scheduleBody_data() {
-    QTest::addColumn<QDateTime>("local");
+    QTest::addColumn<QString>("when");
     QTest::addColumn<QList<int>>("rowsChosen");
-    QTest::addColumn<QString>("time");
     QTest::addColumn<bool>("on");
-    const QDateTime morning(QDate(2024, 3, 5), QTime(6, 30));
-    QTest::newRow("06:30 local, row 1") << morning << QList<int>{1} << "2024-03-05T04:30:00" << false;
-    QTest::newRow("row 0 after row 1") << morning << QList<int>{1, 0} << "2024-03-05T04:30:00" << true;
-    QTest::newRow("no row chosen") << morning << QList<int>{} << "2024-03-05T04:30:00" << true;
-    QTest::newRow("past midnight of New Year")
-        << QDateTime(QDate(2024, 1, 1), QTime(1, 15, 7)) << QList<int>{} << "2023-12-31T23:15:07" << true;
-    QTest::newRow("a time long past") << QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)) << QList<int>{0}
-                                      << "2001-02-03T02:05:06" << true;
+    QTest::newRow("picker as the window opened: the same time tomorrow") << "untouched" << QList<int>{} << true;
+    QTest::newRow("in an hour, row 1") << "in an hour" << QList<int>{1} << false;
+    QTest::newRow("row 0 after row 1") << "in an hour" << QList<int>{1, 0} << true;
+    QTest::newRow("earlier today: tomorrow") << "earlier today" << QList<int>{0} << true;
+    QTest::newRow("a day long past: its clock time next") << "long past" << QList<int>{} << true;
+    QTest::newRow("tomorrow") << "tomorrow" << QList<int>{1} << false;
 }
 
+// The time goes in local time as "localtime"; one that is not in the future moves to the same
+// clock time on the next day, and the bridge takes the schedule.
 void TestAlarmWindow::scheduleBody() {
-    QFETCH(QDateTime, local);
+    QFETCH(QString, when);
     QFETCH(QList<int>, rowsChosen);
-    QFETCH(QString, time);
     QFETCH(bool, on);
     m_fixture = std::make_unique<StoredBridgeFixture>(1);
     TimerWindowController* controller = open(QStringLiteral("All"));
@@ -169,7 +179,26 @@ void TestAlarmWindow::scheduleBody() {
 
     controller->alarmname()->setText(QStringLiteral("Wake up"));
     controller->description()->setText(QStringLiteral("Weekdays"));
-    controller->datePicker()->setDateTime(local);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime longPast(QDate(2001, 2, 3), QTime(4, 5, 6));
+    const QDateTime longPastToday(now.date(), longPast.time());
+    QDateTime expected;
+    if (when == "untouched") {
+        expected = controller->datePicker()->dateTime().addDays(1);
+    } else if (when == "in an hour") {
+        controller->datePicker()->setDateTime(now.addSecs(3600));
+        expected = now.addSecs(3600);
+    } else if (when == "earlier today") {
+        controller->datePicker()->setDateTime(now.addSecs(-3600));
+        expected = now.addSecs(-3600).addDays(1);
+    } else if (when == "long past") {
+        controller->datePicker()->setDateTime(longPast);
+        expected = longPastToday > now ? longPastToday : longPastToday.addDays(1);
+    } else {
+        controller->datePicker()->setDateTime(now.addDays(1));
+        expected = now.addDays(1);
+    }
+    const QString time = expected.toString("yyyy-MM-dd'T'HH:mm:ss");
     for (int row : rowsChosen)
         matrixRow(row)->click();
     QCOMPARE(controller->switchOn(), on);
@@ -181,9 +210,53 @@ void TestAlarmWindow::scheduleBody() {
     const QJsonObject command{{"address", QStringLiteral("/api/%1/lights/1/state").arg(username)},
                               {"method", "PUT"},
                               {"body", QJsonObject{{"on", on}}}};
-    const QJsonObject expected{{"name", "Wake up"}, {"description", "Weekdays"}, {"command", command}, {"time", time}};
-    QCOMPARE(schedulesCreated(m_fixture->bridge.sim), (QList<LampRequest>{{1, expected}}));
+    const QJsonObject expectedBody{
+        {"name", "Wake up"}, {"description", "Weekdays"}, {"command", command}, {"localtime", time}};
+    QCOMPARE(schedulesCreated(m_fixture->bridge.sim), (QList<LampRequest>{{1, expectedBody}}));
     QCOMPARE(m_fixture->bridge.sim.schedules().size(), 1);
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
+    QVERIFY(m_notices->texts().isEmpty());
+}
+
+void TestAlarmWindow::alarmMoments_data() {
+    QTest::addColumn<QDateTime>("chosen");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("moment");
+    const QDateTime now(QDate(2024, 3, 5), QTime(6, 30));
+    QTest::newRow("ahead stays") << now.addSecs(1) << now << now.addSecs(1);
+    QTest::newRow("days ahead stays") << now.addDays(3) << now << now.addDays(3);
+    QTest::newRow("now is tomorrow") << now << now << now.addDays(1);
+    QTest::newRow("earlier today is tomorrow") << now.addSecs(-60) << now << now.addSecs(-60).addDays(1);
+    QTest::newRow("a past day's later clock time is today")
+        << QDateTime(QDate(2020, 1, 1), QTime(8, 0)) << now << QDateTime(QDate(2024, 3, 5), QTime(8, 0));
+    QTest::newRow("a past day's earlier clock time is tomorrow")
+        << QDateTime(QDate(2020, 1, 1), QTime(5, 0)) << now << QDateTime(QDate(2024, 3, 6), QTime(5, 0));
+    QTest::newRow("just before midnight, a minute earlier")
+        << QDateTime(QDate(2024, 12, 31), QTime(23, 58)) << QDateTime(QDate(2024, 12, 31), QTime(23, 59))
+        << QDateTime(QDate(2025, 1, 1), QTime(23, 58));
+}
+
+void TestAlarmWindow::alarmMoments() {
+    QFETCH(QDateTime, chosen);
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, moment);
+    QCOMPARE(alarmMoment(chosen, now), moment);
+}
+
+// Each schedule the bridge refuses is told in a notification that names its lamp and gives the
+// bridge's reason; the ones it takes are not.
+void TestAlarmWindow::refusedScheduleIsTold() {
+    m_fixture = std::make_unique<StoredBridgeFixture>(2);
+    TimerWindowController* controller = open(QStringLiteral("All"));
+    controller->alarmname()->setText(QString(33, u'n'));
+    controller->datePicker()->setDateTime(QDateTime::currentDateTime().addSecs(3600));
+    set();
+    QTRY_COMPARE(m_notices->texts().size(), 2);
+    QCOMPARE(m_fixture->bridge.sim.schedules().size(), 0);
+    QStringList notices = m_notices->texts();
+    notices.sort();
+    const QString reason = "invalid value, " + QString(33, u'n') + ", for parameter, name";
+    QCOMPARE(notices, (QStringList{"Alarm not set for Lamp 1: " + reason, "Alarm not set for Lamp 2: " + reason}));
 }
 
 // The reply reads the closed window's fields; its controller stays until then, and goes after.

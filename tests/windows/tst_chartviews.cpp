@@ -75,6 +75,14 @@ QList<BridgeColor> colourWrites(const SimBridge& bridge) {
     return writes;
 }
 
+// The bodies of every state write the bridge received, in order.
+QList<QJsonObject> writtenBodies(const SimBridge& bridge) {
+    QList<QJsonObject> bodies;
+    for (const LampRequest& write : stateWrites(bridge))
+        bodies.append(write.body);
+    return bodies;
+}
+
 QList<int> sorted(QList<int> numbers) {
     std::sort(numbers.begin(), numbers.end());
     return numbers;
@@ -105,6 +113,7 @@ private slots:
     void chartIsDrawnCentredOnWhite_data();
     void chartIsDrawnCentredOnWhite();
     void targetTakenWhenTheBridgeAnswers();
+    void quickClicksSendTheFirstAndTheLast();
     void viewGoneBeforeTheAnswerStillWrites_data();
     void viewGoneBeforeTheAnswerStillWrites();
     void clickInAnOpenMenu_data();
@@ -232,32 +241,50 @@ void ChartViewsTest::sampledColourGivesTheBridgeValues_data() {
     QTest::addColumn<Chart>("chart");
     QTest::addColumn<QByteArray>("pixel");
     QTest::addColumn<BridgeColor>("values");
+    // What a white lamp gets: the hue/saturation chart the white nearest to the colour's tint, the
+    // colour-temperature chart the temperature of the place clicked (x = 30 of 180, near the warm end).
+    QTest::addColumn<int>("mireds");
     for (Chart chart : charts) {
         const QByteArray tag = chartTag(chart) + ": ";
         const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(tag + name) << chart; };
-        row("black") << pixelBytes(0, 0, 0) << BridgeColor{0, 0, 0};
-        row("grey") << pixelBytes(0x80, 0x80, 0x80) << BridgeColor{0, 0, 128};
-        row("white") << pixelBytes(0xff, 0xff, 0xff) << BridgeColor{0, 0, 255};
-        row("red") << pixelBytes(0xff, 0, 0) << BridgeColor{0, 255, 255};
+        const auto byPlace = [chart](int tint) { return chart == Chart::HueSaturation ? tint : 442; };
+        row("black") << pixelBytes(0, 0, 0) << BridgeColor{0, 0, 0} << byPlace(154);
+        row("grey") << pixelBytes(0x80, 0x80, 0x80) << BridgeColor{0, 0, 128} << byPlace(154);
+        row("white") << pixelBytes(0xff, 0xff, 0xff) << BridgeColor{0, 0, 255} << byPlace(154);
+        row("red") << pixelBytes(0xff, 0, 0) << BridgeColor{0, 255, 255} << byPlace(500);
         row("red, blue and green bytes in their places")
-            << pixelBytes(0x33, 0x66, 0x99) << BridgeColor{38220, 170, 153};
-        row("the largest hue") << pixelBytes(0xff, 0, 1) << BridgeColor{65520, 255, 255};
-        row("a warm white") << pixelBytes(0xff, 0xc4, 0x8c) << BridgeColor{5278, 115, 255};
+            << pixelBytes(0x33, 0x66, 0x99) << BridgeColor{38220, 170, 153} << byPlace(153);
+        row("the largest hue") << pixelBytes(0xff, 0, 1) << BridgeColor{65520, 255, 255} << byPlace(500);
+        row("a warm white") << pixelBytes(0xff, 0xc4, 0x8c) << BridgeColor{5278, 115, 255} << byPlace(290);
     }
 }
 
-// Each write carries hue, saturation and brightness and nothing else: never a colour temperature.
+// A colour lamp gets hue, saturation and brightness and nothing else; a white lamp the colour
+// temperature with the brightness.
 void ChartViewsTest::sampledColourGivesTheBridgeValues() {
     QFETCH(Chart, chart);
     QFETCH(QByteArray, pixel);
     QFETCH(BridgeColor, values);
+    QFETCH(int, mireds);
     standInScreen(pixel);
+    m_fixture->bridge.sim.setLightState(1, {{"on", true}});
+    m_fixture->bridge.sim.setLightState(2, {{"on", true}});
     const auto view = makeView(chart);
     view->setString2("0");
     click(view.get(), Qt::LeftButton, QPoint(30, 20));
     QVERIFY(m_fixture->bridge.waitForRequests(4));
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(colourWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, values));
+
+    m_fixture->bridge.sim.clearRequests();
+    view->setString2("1");
+    click(view.get(), Qt::LeftButton, QPoint(30, 20));
+    QVERIFY(m_fixture->bridge.waitForRequests(4));
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    const QJsonObject white{{"ct", mireds}, {"bri", int(values.brightness)}};
+    QCOMPARE(writtenBodies(m_fixture->bridge.sim), QList<QJsonObject>(2, white));
+    QCOMPARE(m_fixture->bridge.sim.light(2)["state"].toObject()["ct"], QJsonValue(mireds));
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
 void ChartViewsTest::unreadableScreenWritesNothingButMovesTheMarker_data() {
@@ -335,6 +362,27 @@ void ChartViewsTest::targetTakenWhenTheBridgeAnswers() {
     QCOMPARE(m_fixture->lampsWritten(), (QList<int>{2, 2}));
 }
 
+// Against a bridge that takes 100 ms for every answer, quick clicks send the first sample and then
+// only the newest, which always reaches the lamp.
+void ChartViewsTest::quickClicksSendTheFirstAndTheLast() {
+    Screen::setPointerLocationForTests(m_pointer);
+    QList<QByteArray> pixels{pixelBytes(0xff, 0, 0), pixelBytes(0, 0xff, 0), pixelBytes(0, 0xff, 0),
+                             pixelBytes(0, 0xff, 0), pixelBytes(0, 0xff, 0), pixelBytes(0, 0, 0xff)};
+    Screen::setCaptureForTests([&pixels](const QPoint&) { return pixels.takeFirst(); });
+    m_fixture->bridge.sim.setLightState(1, {{"on", true}});
+    m_fixture->bridge.sim.setReplyDelay(100);
+    const auto view = makeView(Chart::HueSaturation);
+    view->setString2("0");
+    for (int clicks = 0; clicks < 3; ++clicks)
+        click(view.get(), Qt::LeftButton, QPoint(30, 20));
+    QVERIFY(pixels.isEmpty());
+
+    QTRY_COMPARE(colourWrites(m_fixture->bridge.sim).size(), 2);
+    QVERIFY(BridgeFixture::waitUntilIdle());
+    QCOMPARE(colourWrites(m_fixture->bridge.sim), (QList<BridgeColor>{{0, 255, 255}, {43680, 255, 255}}));
+    QCOMPARE(m_fixture->reads(), 2);
+}
+
 void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("groupName");
@@ -395,24 +443,34 @@ void ChartViewsTest::clickInAnOpenMenu() {
 void ChartViewsTest::clickYieldsTheColourDrawnThere_data() {
     QTest::addColumn<Chart>("chart");
     QTest::addColumn<QPoint>("point");
+    // The colour lamp (index 0) takes the colour drawn; the white lamp (index 1) the colour
+    // temperature of the place on the colour-temperature chart.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("mireds");
     // Away from the marker's first place at (10, 10) from the bottom left.
-    QTest::newRow("DotView: red, saturated") << Chart::HueSaturation << QPoint(2, 2);
-    QTest::newRow("DotView: green") << Chart::HueSaturation << QPoint(60, 30);
-    QTest::newRow("DotView: blue, pale") << Chart::HueSaturation << QPoint(120, 100);
-    QTest::newRow("DotView: near white") << Chart::HueSaturation << QPoint(170, 137);
-    QTest::newRow("DotView2: warm") << Chart::ColourTemperature << QPoint(25, 5);
-    QTest::newRow("DotView2: neutral") << Chart::ColourTemperature << QPoint(120, 15);
-    QTest::newRow("DotView2: cool") << Chart::ColourTemperature << QPoint(178, 28);
+    QTest::newRow("DotView: red, saturated") << Chart::HueSaturation << QPoint(2, 2) << "0" << 0;
+    QTest::newRow("DotView: green") << Chart::HueSaturation << QPoint(60, 30) << "0" << 0;
+    QTest::newRow("DotView: blue, pale") << Chart::HueSaturation << QPoint(120, 100) << "0" << 0;
+    QTest::newRow("DotView: near white") << Chart::HueSaturation << QPoint(170, 137) << "0" << 0;
+    QTest::newRow("DotView2: warm") << Chart::ColourTemperature << QPoint(25, 5) << "0" << 0;
+    QTest::newRow("DotView2: neutral") << Chart::ColourTemperature << QPoint(120, 15) << "0" << 0;
+    QTest::newRow("DotView2: cool") << Chart::ColourTemperature << QPoint(178, 28) << "0" << 0;
+    QTest::newRow("DotView2: warm, white lamp") << Chart::ColourTemperature << QPoint(25, 5) << "1" << 452;
+    QTest::newRow("DotView2: cool, white lamp") << Chart::ColourTemperature << QPoint(178, 28) << "1" << 157;
 }
 
 // The real screen and the real pointer: on the X server the click is the server's own.
 void ChartViewsTest::clickYieldsTheColourDrawnThere() {
     QFETCH(Chart, chart);
     QFETCH(QPoint, point);
+    QFETCH(QString, target);
+    QFETCH(int, mireds);
+    m_fixture->bridge.sim.setLightState(1, {{"on", true}});
+    m_fixture->bridge.sim.setLightState(2, {{"on", true}});
     const auto view = makeView(chart);
     view->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     view->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 60));
-    view->setString2("1");
+    view->setString2(target);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
 
@@ -433,8 +491,15 @@ void ChartViewsTest::clickYieldsTheColourDrawnThere() {
     }
     QVERIFY(m_fixture->bridge.waitForRequests(4));
     QVERIFY(BridgeFixture::waitUntilIdle());
-    QCOMPARE(m_fixture->lampsWritten(), (QList<int>{2, 2}));
-    QCOMPARE(colourWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, bridgeColor(colour)));
+    const int lamp = target.toInt() + 1;
+    QCOMPARE(m_fixture->lampsWritten(), (QList<int>{lamp, lamp}));
+    const BridgeColor values = bridgeColor(colour);
+    if (target == "0") {
+        QCOMPARE(colourWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, values));
+    } else {
+        const QJsonObject white{{"ct", mireds}, {"bri", int(values.brightness)}};
+        QCOMPARE(writtenBodies(m_fixture->bridge.sim), QList<QJsonObject>(2, white));
+    }
 }
 
 QTEST_MAIN(ChartViewsTest)

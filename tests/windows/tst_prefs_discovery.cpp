@@ -1,7 +1,9 @@
 // The preferences' discovery sheet against simulated bridges on loopback: finding, press-link
 // registration, the end of the search time, Save, Cancel and the log window.
+#include "bridge/RZHue.h"
 #include "bridge/RZJSONConnection.h"
 #include "model/SettingsKeys.h"
+#include "model/StoredBridge.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "sim/SimBridge.h"
@@ -69,6 +71,8 @@ private slots:
     void noBridge();
     void cancelStopsAttempts_data();
     void cancelStopsAttempts();
+    void unsavedPairingLeavesTheStoredBridgeWorking_data();
+    void unsavedPairingLeavesTheStoredBridgeWorking();
     void anotherReportKeepsOneRetryTimer();
     void cancelledRunDoesNotEndItsSuccessor();
     void lateReportAfterCancelStartsNoRetries();
@@ -222,17 +226,22 @@ void TestPrefsDiscovery::registration() {
     QCOMPARE(m_pvc->foundHueHost(), host);
     QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
 
-    // The bridge's own choice is stored at once and written, and stays once accepted.
-    const QString stored = storedUsername();
-    QCOMPARE(stored, storedWhenAccepted);
-    QCOMPARE(stored != proposedUsername, refusals > 0);
-    QVERIFY(m_bridge->users().contains(stored));
-    m_settings->reload();
-    QCOMPARE(storedUsername(), stored);
+    // The bridge's own choice is kept beside its host; nothing changes in the settings until Save.
+    const QString paired = m_pvc->foundHueUsername();
+    QCOMPARE(paired != proposedUsername, refusals > 0);
+    QVERIFY(m_bridge->users().contains(paired));
+    QCOMPARE(storedWhenAccepted, proposedUsername);
+    QCOMPARE(storedUsername(), proposedUsername);
 
     m_pvc->viewDiscoveryLogButton()->click();
     QVERIFY(m_pvc->discoveryLogWindow()->isVisible());
     QCOMPARE(m_pvc->discoveryLogTextView()->toPlainText(), *m_pvc->discoveryLog());
+
+    // Save stores the host and the username it accepted together.
+    m_pvc->saveDiscovery();
+    m_settings->reload();
+    QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaHostPrefKey), host);
+    QCOMPARE(storedUsername(), paired);
 }
 
 void TestPrefsDiscovery::saveStoresHostAndShowsIt() {
@@ -327,6 +336,50 @@ void TestPrefsDiscovery::cancelStopsAttempts() {
     QCOMPARE(registrations(*m_bridge), registrationsAtCancel);
     QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), QStringLiteral("None"));
     QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
+}
+
+void TestPrefsDiscovery::unsavedPairingLeavesTheStoredBridgeWorking_data() {
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Cancel after the new bridge accepted") << true;
+    QTest::newRow("search time over before the new bridge showed it accepted") << false;
+}
+
+// A bridge that already works is stored; discovery finds another, which makes a username up for
+// us. Without Save, the stored pair is left as it was and still reads.
+void TestPrefsDiscovery::unsavedPairingLeavesTheStoredBridgeWorking() {
+    QFETCH(bool, accepted);
+    SimBridge working;
+    QVERIFY(working.listen());
+    working.addUser(proposedUsername);
+    working.addLight(QStringLiteral("Desk"));
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(working.hostWithPort(), LumettaHostPrefKey);
+    connect(m_bridge.get(), &SimBridge::requestReceived, this, [this, accepted](const SimRequest& request) {
+        if (request.method == QLatin1String("GET") && registrations(*m_bridge) == 0)
+            m_bridge->pressLinkButton();
+        // Reads under the bridge's own username answer only after the search time.
+        const bool ownUsername =
+            request.method == QLatin1String("GET") && request.path != QStringLiteral("/api/") + proposedUsername;
+        m_bridge->setReplyDelay(!accepted && ownUsername ? Clock::milliseconds(60.0) : 0);
+    });
+
+    openSheetOnAnnouncedBridge();
+    if (accepted)
+        QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QLatin1String("Found Hue at ")), 10000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
+    QCOMPARE(registrations(*m_bridge), 1);
+    QCOMPARE(m_bridge->users().size(), 1);
+    m_pvc->cancelDiscovery();
+
+    m_settings->reload();
+    QCOMPARE(defaults.stringForKey(LumettaHostPrefKey), working.hostWithPort());
+    QCOMPARE(storedUsername(), proposedUsername);
+    bool read = false;
+    storedBridge()->readWithCompletion([&read](const std::shared_ptr<RZHue>& hue, auto) {
+        read = hue && hue->authenticated() && hue->lights().size() == 1;
+    });
+    QTRY_VERIFY(read);
 }
 
 void TestPrefsDiscovery::anotherReportKeepsOneRetryTimer() {

@@ -1,12 +1,10 @@
 // Touchlink from the preferences: the progress indicator while it runs, and the popover with the
-// bridge's answer under the button, against a touchlink server on a loopback address of our own.
+// bridge's answer under the button, against the simulated bridge stored in the settings.
 #include "bridge/RZHue.h"
 #include "model/SettingsKeys.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
-#include "sim/TouchlinkServer.h"
-#include "support/IsolatedSettings.h"
-#include "support/LoopbackAddresses.h"
+#include "support/StoredBridgeFixture.h"
 #include "windows/ProgressIndicator.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -68,14 +66,12 @@ private slots:
 private:
     void click() { QTest::mouseClick(m_pvc->triggerTouchlinkButton(), Qt::LeftButton); }
 
-    std::unique_ptr<IsolatedSettings> m_settings;
+    std::unique_ptr<StoredBridgeFixture> m_fixture;
     std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
 };
 
 void TestPrefsTouchlink::init() {
-    m_settings = std::make_unique<IsolatedSettings>();
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), LumettaAPIUsernamePrefKey);
+    m_fixture = std::make_unique<StoredBridgeFixture>();
     m_pvc = RZLumettaPrefsViewController::init();
     m_pvc->view();
     m_pvc->window()->show();
@@ -84,34 +80,35 @@ void TestPrefsTouchlink::init() {
 
 void TestPrefsTouchlink::cleanup() {
     m_pvc.reset();
-    m_settings.reset();
+    BridgeFixture::waitUntilIdle();
+    m_fixture.reset();
 }
 
 void TestPrefsTouchlink::outcomes_data() {
-    QTest::addColumn<QList<QByteArray>>("replies");
+    QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("message");
-    const QByteArray success = TouchlinkServer::successLine();
-    const QByteArray failure = TouchlinkServer::failureLine();
-    QTest::newRow("lamps found") << QList{success} << "Touchlink found bulbs!"
-                                 << "Result from Hue: " + QString::fromUtf8(success);
-    QTest::newRow("none found") << QList{failure} << "Touchlink failed to find bulbs"
-                                << "Result from Hue: " + QString::fromUtf8(failure);
-    QTest::newRow("no answer") << QList<QByteArray>{} << "Touchlink failed to find bulbs"
+    QTest::newRow("search started") << ""
+                                    << "Touchlink found bulbs!"
+                                    << R"(Result from Hue: [{"success":{"/config/touchlink":true}}])";
+    QTest::newRow("username not accepted") << "unknown user"
+                                           << "Touchlink failed to find bulbs"
+                                           << "Result from Hue: unauthorized user";
+    QTest::newRow("no answer") << "silent"
+                               << "Touchlink failed to find bulbs"
                                << "Result from Hue: No response after 10 sec";
 }
 
 // The indicator runs from the click to the answer, the button stays usable, and the popover opens
 // once, under the button, with both texts already set.
 void TestPrefsTouchlink::outcomes() {
-    QFETCH(QList<QByteArray>, replies);
+    QFETCH(QString, situation);
     QFETCH(QString, status);
     QFETCH(QString, message);
-    TouchlinkServer bridge;
-    QVERIFY(bridge.listen(ownLoopbackAddress()));
-    bridge.setReplyLines(replies);
-    // The stored host carries the REST interface's port; touchlink has a port of its own.
-    UserDefaults::standardUserDefaults().setObject(ownLoopbackAddress().toString() + ":8080", LumettaHostPrefKey);
+    if (situation == "unknown user")
+        m_fixture->storeUnknownUsername();
+    if (situation == "silent")
+        m_fixture->bridge.sim.setFault(SimFault::Drop);
     PopoverOpenings popover(m_pvc.get());
 
     click();
@@ -121,7 +118,11 @@ void TestPrefsTouchlink::outcomes() {
     QVERIFY(isAnimating(m_pvc->touchlinkProgressIndicator()));
     QVERIFY(m_pvc->triggerTouchlinkButton()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(popover.openings.size(), 1, Clock::milliseconds(10) + 5000);
-    QCOMPARE(bridge.commandsReceived(), QList<QByteArray>{"[Link,Touchlink]\n"});
+    const QList<SimRequest> requests = m_fixture->bridge.sim.requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().method, QStringLiteral("PUT"));
+    QVERIFY(requests.first().path.endsWith("/config"));
+    QCOMPARE(requests.first().body, QJsonValue(QJsonObject{{"touchlink", true}}));
     QCOMPARE(popover.openings.first().status, status);
     QCOMPARE(popover.openings.first().message, message);
     QVERIFY(!popover.openings.first().indicatorVisible);
@@ -136,9 +137,10 @@ void TestPrefsTouchlink::outcomes() {
 }
 
 void TestPrefsTouchlink::noHostFailsAtOnce() {
+    UserDefaults::standardUserDefaults().removeObjectForKey(LumettaHostPrefKey);
     PopoverOpenings popover(m_pvc.get());
     click();
-    QCOMPARE(popover.openings.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(popover.openings.size(), 1, Clock::milliseconds(10) - 10);
     QCOMPARE(popover.openings.first().status, QStringLiteral("Touchlink failed to find bulbs"));
     QVERIFY(popover.openings.first().message.startsWith(QStringLiteral("Result from Hue: ")));
     QVERIFY(popover.openings.first().message.size() > QStringLiteral("Result from Hue: ").size());

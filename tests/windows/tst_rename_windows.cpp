@@ -3,6 +3,7 @@
 #include "model/RZLumettaGroupStore.h"
 #include "support/LampRequests.h"
 #include "support/StoredBridgeFixture.h"
+#include "support/ToldNotices.h"
 #include "windows/GroupRenameViewController.h"
 #include "windows/RenameViewController.h"
 
@@ -16,8 +17,12 @@ QString label(const QString& name) {
     return QStringLiteral(" %1\n\t").arg(name);
 }
 
-void confirm(WindowController& controller) {
-    controller.window()->findChild<QPushButton*>(QStringLiteral("changeButton"))->click();
+// With the window's button, or with Return in its name field.
+void confirm(WindowController& controller, const QString& by = QStringLiteral("button")) {
+    if (by == QLatin1String("return"))
+        QTest::keyClick(controller.window()->findChild<QLineEdit*>(QStringLiteral("newname")), Qt::Key_Return);
+    else
+        controller.window()->findChild<QPushButton*>(QStringLiteral("changeButton"))->click();
 }
 
 QStringList storedGroupNames() {
@@ -38,6 +43,8 @@ private slots:
 
     void lampRename_data();
     void lampRename();
+    void refusedRenameIsTold_data();
+    void refusedRenameIsTold();
     void lampRenameReadsTheNameWhenTheReplyArrives();
     void lampRenameWithBridgeGone();
     void lampWindowClosedRenamesNothing();
@@ -73,16 +80,35 @@ void TestRenameWindows::lampRename_data() {
     QTest::addColumn<QStringList>("lamps");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<int>>("targetLamps");
-    QTest::newRow("single lamp") << QStringList{"Desk"} << label("Desk") << QList<int>{1};
-    QTest::newRow("third of three") << QStringList{"Desk", "Hall", "Porch"} << label("Porch") << QList<int>{3};
-    QTest::newRow("two lamps of one label") << QStringList{"Twin", "Desk", "Twin"} << label("Twin") << QList<int>{1};
-    QTest::newRow("label of no lamp") << QStringList{"Desk"} << label("Attic") << QList<int>{};
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("confirmBy");
+    // The name that reaches the bridge; null where none is sent.
+    QTest::addColumn<QString>("renamed");
+    const QString reading = QStringLiteral("Reading Lamp");
+    QTest::newRow("single lamp") << QStringList{"Desk"} << label("Desk") << QList<int>{1} << reading << "button"
+                                 << reading;
+    QTest::newRow("third of three") << QStringList{"Desk", "Hall", "Porch"} << label("Porch") << QList<int>{3}
+                                    << reading << "button" << reading;
+    QTest::newRow("two lamps of one label")
+        << QStringList{"Twin", "Desk", "Twin"} << label("Twin") << QList<int>{1} << reading << "button" << reading;
+    QTest::newRow("label of no lamp") << QStringList{"Desk"} << label("Attic") << QList<int>{} << reading << "button"
+                                      << reading;
+    QTest::newRow("Return confirms") << QStringList{"Desk"} << label("Desk") << QList<int>{1} << reading << "return"
+                                     << reading;
+    QTest::newRow("empty name renames nothing") << QStringList{"Desk"} << label("Desk") << QList<int>{1} << ""
+                                                << "button" << QString();
+    QTest::newRow("the field keeps 32 characters")
+        << QStringList{"Desk"} << label("Desk") << QList<int>{1} << QString(40, u'x') << "return" << QString(32, u'x');
 }
 
 void TestRenameWindows::lampRename() {
     QFETCH(QStringList, lamps);
     QFETCH(QString, name);
     QFETCH(QList<int>, targetLamps);
+    QFETCH(QString, typed);
+    QFETCH(QString, confirmBy);
+    QFETCH(QString, renamed);
+    const ToldNotices notices;
     m_fixture = std::make_unique<StoredBridgeFixture>(0);
     for (const QString& lamp : lamps)
         m_fixture->bridge.sim.addLight(lamp);
@@ -92,14 +118,15 @@ void TestRenameWindows::lampRename() {
     QCOMPARE(lampsAlerted(m_fixture->bridge.sim, "lselect"), targetLamps);
     m_fixture->bridge.sim.clearRequests();
 
-    controller->newname()->setText(QStringLiteral("Reading Lamp"));
-    confirm(*controller);
+    QTest::keyClicks(controller->newname(), typed);
+    confirm(*controller, confirmBy);
     QVERIFY(!controller->window()->isVisible());
     BridgeFixture::waitUntilIdle();
     QCOMPARE(m_fixture->reads(), 1);
-    QCOMPARE(lampsOf(lampChanges(m_fixture->bridge.sim)), targetLamps);
+    const QList<int> renamedLamps = renamed.isNull() ? QList<int>{} : targetLamps;
+    QCOMPARE(lampsOf(lampChanges(m_fixture->bridge.sim)), renamedLamps);
     for (const LampRequest& change : lampChanges(m_fixture->bridge.sim))
-        QCOMPARE(change.body, (QJsonObject{{"name", "Reading Lamp"}}));
+        QCOMPARE(change.body, (QJsonObject{{"name", renamed}}));
     QCOMPARE(lampsAlerted(m_fixture->bridge.sim, "none"), targetLamps);
     // The rename goes first, then the stop of the flash.
     QStringList writes;
@@ -107,9 +134,39 @@ void TestRenameWindows::lampRename() {
         if (request.method == QLatin1String("PUT"))
             writes.append(request.path.section(u'/', 3));
     QStringList expected;
-    for (int lamp : targetLamps)
-        expected << QStringLiteral("lights/%1").arg(lamp) << QStringLiteral("lights/%1/state").arg(lamp);
+    for (int lamp : targetLamps) {
+        if (!renamed.isNull())
+            expected << QStringLiteral("lights/%1").arg(lamp);
+        expected << QStringLiteral("lights/%1/state").arg(lamp);
+    }
     QCOMPARE(writes, expected);
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
+    QVERIFY(notices.texts().isEmpty());
+}
+
+void TestRenameWindows::refusedRenameIsTold_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("error entry") << 200
+                                 << QByteArray(R"([{"error":{"type":7,"address":"/lights/1/name",)"
+                                               R"("description":"invalid value, Porch, for parameter, name"}}])")
+                                 << "invalid value, Porch, for parameter, name";
+    QTest::newRow("HTTP error") << 503 << QByteArray() << "The bridge answered with HTTP status 503";
+}
+
+// A rename the bridge refuses is told in a notification that names the lamp and gives the reason.
+void TestRenameWindows::refusedRenameIsTold() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, reason);
+    m_fixture = std::make_unique<StoredBridgeFixture>(1);
+    m_fixture->bridge.sim.setReplyOverride("PUT", "/api/" + m_fixture->bridge.username + "/lights/1", status, reply);
+    const ToldNotices notices;
+    RenameViewController* controller = openLampWindow(label(QStringLiteral("Lamp 1")));
+    QTest::keyClicks(controller->newname(), QStringLiteral("Porch"));
+    confirm(*controller);
+    QTRY_COMPARE(notices.texts(), QStringList{"Lamp 1 not renamed: " + reason});
 }
 
 void TestRenameWindows::lampRenameReadsTheNameWhenTheReplyArrives() {
@@ -159,13 +216,20 @@ void TestRenameWindows::lampWindowClosedRenamesNothing() {
 
 void TestRenameWindows::groupRename_data() {
     QTest::addColumn<QString>("newName");
-    QTest::newRow("a new name") << "Upstairs";
-    QTest::newRow("empty") << "";
-    QTest::newRow("another group's name") << "Kitchen";
+    QTest::addColumn<QString>("confirmBy");
+    QTest::newRow("a new name") << "Upstairs"
+                                << "button";
+    QTest::newRow("Return confirms") << "Upstairs"
+                                     << "return";
+    QTest::newRow("empty") << ""
+                           << "button";
+    QTest::newRow("another group's name") << "Kitchen"
+                                          << "button";
 }
 
 void TestRenameWindows::groupRename() {
     QFETCH(QString, newName);
+    QFETCH(QString, confirmBy);
     m_fixture = std::make_unique<StoredBridgeFixture>(2);
     m_fixture->addGroup(QStringLiteral("Kitchen"), {"0"});
     const auto hall = m_fixture->addGroup(QStringLiteral("Hall"), {"0", "1"});
@@ -177,7 +241,7 @@ void TestRenameWindows::groupRename() {
     m_groupWindow->showWindow();
     QCOMPARE(m_groupWindow->window()->windowTitle(), QStringLiteral("Hall"));
     m_groupWindow->newname()->setText(newName);
-    confirm(*m_groupWindow);
+    confirm(*m_groupWindow, confirmBy);
 
     QVERIFY(!m_groupWindow->window()->isVisible());
     QCOMPARE(hall->name(), newName);

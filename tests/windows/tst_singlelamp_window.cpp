@@ -1,6 +1,7 @@
 // The single-lamp window against the simulated bridge: the pop-up, the details, on/off, the
 // brightness slider, the colour well and the pointer follower.
 #include "bridge/RZHueLight.h"
+#include "bridge/RZJSONConnection.h"
 #include "platform/ColorPanel.h"
 #include "platform/ColorWell.h"
 #include "platform/Screen.h"
@@ -50,6 +51,8 @@ private slots:
     void sliderShowsBrightness_data();
     void sliderShowsBrightness();
     void sliderWritesItsValue();
+    void dragSendsFewValuesAndEndsOnTheLast_data();
+    void dragSendsFewValuesAndEndsOnTheLast();
     void replyActsOnTheLampChosenSincePress();
     void chosenLampGoneWritesNothing();
     void follower_data();
@@ -254,17 +257,55 @@ void TestSingleLampWindow::sliderShowsBrightness() {
     QVERIFY(stateWrites(m_fixture->bridge.sim).isEmpty());
 }
 
+// The lamp is off: its first brightness switches it on, which the button then tells.
 void TestSingleLampWindow::sliderWritesItsValue() {
     m_fixture = std::make_unique<StoredBridgeFixture>(2);
     RZWindowController* controller = open(*m_fixture);
     choose(controller->popup(), 1);
     QTRY_VERIFY(controller->label()->text().startsWith(QLatin1String("Light Name:")));
+    QCOMPARE(controller->buttonOnOff()->text(), QStringLiteral("Turn On"));
 
     QTest::keyClick(controller->brightnessSlider(), Qt::Key_End);
-    QTRY_COMPARE(stateWrites(m_fixture->bridge.sim), (QList<LampRequest>{{2, {{"bri", 255}}}}));
+    QTRY_COMPARE(stateWrites(m_fixture->bridge.sim), (QList<LampRequest>{{2, {{"on", true}, {"bri", 255}}}}));
+    QCOMPARE(controller->buttonOnOff()->text(), QStringLiteral("Turn Off"));
+    BridgeFixture::waitUntilIdle();
     controller->brightnessSlider()->setValue(128);
     QTRY_COMPARE(stateWrites(m_fixture->bridge.sim).size(), 2);
     QCOMPARE(stateWrites(m_fixture->bridge.sim).last(), (LampRequest{2, {{"bri", 128}}}));
+    QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
+}
+
+void TestSingleLampWindow::dragSendsFewValuesAndEndsOnTheLast_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("brightness slider") << "slider";
+    QTest::newRow("colour well") << "well";
+}
+
+// A bridge that takes 100 ms for every answer, and a half-second drag over 31 values: while one
+// value is on its way only the newest waits, and the last one reaches the lamp.
+void TestSingleLampWindow::dragSendsFewValuesAndEndsOnTheLast() {
+    QFETCH(QString, control);
+    m_fixture = std::make_unique<StoredBridgeFixture>(1);
+    m_fixture->bridge.sim.setLightState(1, {{"on", true}});
+    RZWindowController* controller = open(*m_fixture);
+    m_fixture->bridge.sim.setReplyDelay(100);
+    if (control == QLatin1String("well"))
+        controller->colorWell()->click();
+    for (int value = 100; value <= 130; ++value) {
+        if (control == QLatin1String("slider"))
+            controller->brightnessSlider()->setValue(value);
+        else
+            ColorPanel::sharedColorPanel().dialog()->setCurrentColor(QColor(value, 0, 0));
+        QTest::qWait(15);
+    }
+
+    QTRY_VERIFY(m_fixture->bridge.sim.light(1)["state"].toObject()["bri"] == QJsonValue(130) &&
+                RZJSONConnection::activeConnections().isEmpty());
+    QVERIFY(waitOnClock(0.5));
+    const QList<LampRequest> writes = stateWrites(m_fixture->bridge.sim);
+    QVERIFY2(writes.size() >= 2 && writes.size() <= 5, qPrintable(QString::number(writes.size())));
+    QCOMPARE(writes.first().body.value("bri"), QJsonValue(100));
+    QCOMPARE(writes.last().body.value("bri"), QJsonValue(130));
 }
 
 void TestSingleLampWindow::replyActsOnTheLampChosenSincePress() {
@@ -338,9 +379,10 @@ void TestSingleLampWindow::follower() {
 
     if (writes) {
         QTRY_VERIFY(!stateWrites(m_fixture->bridge.sim).isEmpty());
-        // Red 0x30, green 0x20, blue 0x10: hue 30 degrees, saturation 2/3, brightness 48/255.
+        // Red 0x30, green 0x20, blue 0x10: hue 30 degrees, saturation 2/3, brightness 48/255; the
+        // lamp was off.
         QCOMPARE(stateWrites(m_fixture->bridge.sim).first(),
-                 (LampRequest{1, {{"hue", 5460}, {"sat", 170}, {"bri", 48}}}));
+                 (LampRequest{1, {{"on", true}, {"hue", 5460}, {"sat", 170}, {"bri", 48}}}));
     } else {
         QVERIFY(waitOnClock(1.0));
         BridgeFixture::waitUntilIdle();

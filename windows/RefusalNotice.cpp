@@ -1,0 +1,10 @@
+#include "windows/RefusalNotice.h"
+
+#include "model/UserNotices.h"
+
+RZHueLight::RequestVerdict noticeWhenRefused(const QString& title) {
+    return [title](const std::optional<QString>& refusal) {
+        if (refusal)
+            tellUser(title, *refusal);
+    };
+}
