@@ -23,6 +23,8 @@ int Application::main(int argc, char** argv, const DelegateFactory& makeDelegate
     QApplication qApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumetta"));
     QApplication::setApplicationVersion(QStringLiteral(LUMETTA_VERSION));
+    // Ties the windows to the installed launcher entry, for the desktop's window list and icons.
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumetta"));
     // A tray application goes on when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
