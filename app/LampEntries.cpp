@@ -18,11 +18,6 @@ namespace {
 const QString unreachableText = QStringLiteral("False");
 const QString onText = QStringLiteral(" True");
 
-// An error reply leaves a fresh bridge object unauthenticated and without lamps.
-bool givesNoLampList(const std::shared_ptr<RZHue>& hue) {
-    return !hue || (hue->lights().isEmpty() && !hue->authenticated());
-}
-
 // Appends the lamp's status line; true when the lamp counts as reachable.
 bool appendStatusLine(Menu& menu, const LampDescriptionCuts& cuts) {
     if (cuts.reachable == unreachableText) {
@@ -53,7 +48,7 @@ void appendLampEntries(Menu& menu, const std::shared_ptr<RZHue>& hue, RZLumettaA
                        const LampReadReport& report) {
     // The read's entries go into an open menu together, which then lays itself out once.
     const Menu::Batch batch(menu);
-    if (givesNoLampList(hue)) {
+    if (!givesLampList(hue)) {
         report.noLampList();
         menu.addSeparatorItem();
         menu.addItem(localized("The Bridge is Unreachable"))->setImageNamed(QStringLiteral("unreachable"));
