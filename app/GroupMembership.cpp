@@ -1,7 +1,7 @@
 #include "app/GroupMembership.h"
 
 #include "model/RZLumettaGroupStore.h"
-#include "model/UserNotices.h"
+#include "windows/UserNotices.h"
 
 void setLampMembership(const QString& groupName, qint64 lampIndex, bool member) {
     const QString lamp = QString::number(lampIndex);

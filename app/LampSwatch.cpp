@@ -2,7 +2,7 @@
 
 #include "bridge/LampDescriptionCuts.h"
 #include "model/ColorText.h"
-#include "platform/Color.h"
+#include "platform/QColorConversion.h"
 
 namespace {
 
@@ -25,6 +25,6 @@ LampSwatch LampSwatch::of(const LampDescriptionCuts& cuts) {
     swatch.title = QStringLiteral("#%1%2%3").arg(twoHexDigits(color.red()), twoHexDigits(color.green()),
                                                  twoHexDigits(color.blue()));
     swatch.image = QPixmap(15, 15);
-    swatch.image.fill(color.toQColor());
+    swatch.image.fill(toQColor(color));
     return swatch;
 }

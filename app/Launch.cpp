@@ -3,16 +3,16 @@
 
 #include "app/MenuFreshness.h"
 #include "bridge/RZHue.h"
-#include "model/MenuBarIcons.h"
 #include "model/SettingsKeys.h"
-#include "model/UserNotices.h"
 #include "platform/Application.h"
 #include "platform/DockTile.h"
 #include "platform/Menu.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserNotificationCenter.h"
+#include "windows/MenuBarIcons.h"
 #include "windows/RZLumettaPrefsViewController.h"
+#include "windows/UserNotices.h"
 
 #include <QWidget>
 

@@ -16,6 +16,7 @@ constexpr int tickMarks = 34;
 // A slider in a menu changes its lamps only when dragged or clicked: the wheel scrolls the menu
 // instead, and the keys move through the entries.
 class MenuSlider : public QSlider {
+    Q_OBJECT
 public:
     MenuSlider() : QSlider(Qt::Horizontal) { setFocusPolicy(Qt::NoFocus); }
 
@@ -48,3 +49,5 @@ QLineEdit* MenuControls::textField(QSize size) {
     field->setFixedSize(size);
     return field;
 }
+
+#include "MenuControls.moc"

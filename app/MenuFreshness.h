@@ -17,6 +17,7 @@ class ModeController;
 // have been quiet for a moment, or at the latest just before it opens; an open menu is never
 // replaced, since its closing brings a new one anyway.
 class MenuFreshness : public QObject {
+    Q_OBJECT
 public:
     // `rebuild` makes a new status menu and reports it with menuRebuilt(); `menuIsOpen` tells
     // whether the current one is open.

@@ -12,6 +12,7 @@ class Timer;
 // account and the social network's notifications. Each poll looks its option up first and does
 // nothing while it is off. Replies that come after the poller is gone are dropped.
 class NewsPoller : public QObject {
+    Q_OBJECT
 public:
     explicit NewsPoller(QObject* parent = nullptr);
 

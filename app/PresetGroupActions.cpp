@@ -3,11 +3,11 @@
 
 #include "app/GroupMembership.h"
 #include "app/PresetGroupSnapshots.h"
-#include "model/NewPreset.h"
 #include "model/RZLumettaGroup.h"
 #include "model/RZLumettaPreset.h"
 #include "platform/ControlTag.h"
 #include "platform/MenuItem.h"
+#include "windows/NewPreset.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QCheckBox>

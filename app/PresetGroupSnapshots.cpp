@@ -5,8 +5,8 @@
 #include "model/RZLumettaPreset.h"
 #include "model/SettingsKeys.h"
 #include "model/StoredBridge.h"
-#include "model/UserNotices.h"
 #include "platform/UserDefaults.h"
+#include "windows/UserNotices.h"
 
 // The save when the read answers writes the whole list of that moment.
 std::shared_ptr<RZLumettaGroup> newGroupFromBridge() {

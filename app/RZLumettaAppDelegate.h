@@ -35,6 +35,7 @@ class RZLumettaAppDelegate : public QObject,
                              public ApplicationDelegate,
                              public MenuDelegate,
                              public RZLumettaPrefsDelegate {
+    Q_OBJECT
 public:
     RZLumettaAppDelegate();
     ~RZLumettaAppDelegate() override;

@@ -9,6 +9,7 @@
 // The plain view that carries an entry's controls at the size it was made with. The menu may make it
 // wider; the views centred in it stay in its middle.
 class ViewHolder : public QWidget {
+    Q_OBJECT
 public:
     explicit ViewHolder(QSize size);
 

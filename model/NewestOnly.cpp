@@ -10,6 +10,7 @@ namespace {
 
 // Keeps a control's sender for as long as the control lives.
 class NewestOnlyHolder : public QObject {
+    Q_OBJECT
 public:
     NewestOnlyHolder(QObject& control, std::shared_ptr<NewestOnly> sender)
         : QObject(&control), m_sender(std::move(sender)) {}
@@ -57,3 +58,5 @@ void NewestOnly::ended() {
     if (next && (!m_tied || m_context))
         start(std::move(*next));
 }
+
+#include "NewestOnly.moc"

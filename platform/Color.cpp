@@ -51,20 +51,6 @@ Color Color::calibratedHSB(double hue, double saturation, double brightness, dou
     }
 }
 
-Color Color::fromQColor(const QColor& color) {
-    if (!color.isValid())
-        return {};
-    // From the 16-bit values: QColor's own F accessors give floats, which would move 0x33 / 255.
-    const QRgba64 rgb = color.toRgb().rgba64();
-    return calibratedRGB(rgb.red() / 65535.0, rgb.green() / 65535.0, rgb.blue() / 65535.0, rgb.alpha() / 65535.0);
-}
-
-QColor Color::toQColor() const {
-    const auto sixteenBits = [](double component) { return quint16(std::lround(component * 65535)); };
-    return QColor(
-        QRgba64::fromRgba64(sixteenBits(m_red), sixteenBits(m_green), sixteenBits(m_blue), sixteenBits(m_alpha)));
-}
-
 double Color::hue() const {
     const double max = std::max({m_red, m_green, m_blue});
     const double delta = max - std::min({m_red, m_green, m_blue});

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QColor>
-
 // An RGB colour with double-precision components from 0 to 1, as the Hue conversions and the
 // colour text formats need them (QColor keeps only 16 bits per component, which moves exact
 // halves such as 0.5). Components outside 0..1 are clamped when the colour is made; anything
-// that is not a number counts as 0.
+// that is not a number counts as 0. Widgets take it as a QColor through QColorConversion.h.
 class Color {
 public:
     // Device colours come from pixels and typed values, calibrated ones from the colour panel
@@ -25,11 +23,6 @@ public:
     static Color calibratedRGB(double red, double green, double blue, double alpha = 1.0);
     // From hue, saturation and brightness, each clamped to 0..1; hue 1 is red again.
     static Color calibratedHSB(double hue, double saturation, double brightness, double alpha = 1.0);
-    // The colour panel's colours, read as calibrated RGB whatever QColor's own colour model; an invalid
-    // QColor gives opaque black.
-    static Color fromQColor(const QColor& color);
-    QColor toQColor() const;
-
     Space space() const { return m_space; }
     double red() const { return m_red; }
     double green() const { return m_green; }

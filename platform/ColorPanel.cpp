@@ -1,6 +1,7 @@
 #include "platform/ColorPanel.h"
 
 #include "platform/ColorWell.h"
+#include "platform/QColorConversion.h"
 
 #include <QColorDialog>
 
@@ -17,7 +18,7 @@ ColorPanel::ColorPanel() : m_dialog(new QColorDialog) {
 }
 
 Color ColorPanel::color() const {
-    return Color::fromQColor(m_dialog->currentColor());
+    return colorFromQColor(m_dialog->currentColor());
 }
 
 bool ColorPanel::isVisible() const {
@@ -32,7 +33,7 @@ void ColorPanel::attach(ColorWell* well) {
     m_ownsWell = !well->parentWidget();
     well->update();
     m_settingColor = true;
-    m_dialog->setCurrentColor(well->color().toQColor());
+    m_dialog->setCurrentColor(toQColor(well->color()));
     m_settingColor = false;
     m_dialog->show();
     m_dialog->raise();
@@ -53,7 +54,7 @@ void ColorPanel::colorChanged(const QColor& color) {
     if (m_settingColor || !m_well)
         return;
     QPointer<ColorWell> well = m_well;
-    well->setColor(Color::fromQColor(color));
+    well->setColor(colorFromQColor(color));
     if (well)
         well->performAction();
 }

@@ -1,6 +1,7 @@
 #include "platform/ColorWell.h"
 
 #include "platform/ColorPanel.h"
+#include "platform/QColorConversion.h"
 
 #include <QPainter>
 
@@ -45,5 +46,5 @@ void ColorWell::paintEvent(QPaintEvent*) {
         painter.drawRect(swatch.adjusted(0, 0, -1, -1));
         swatch.adjust(3, 3, -3, -3);
     }
-    painter.fillRect(swatch, m_color.toQColor());
+    painter.fillRect(swatch, toQColor(m_color));
 }

@@ -13,6 +13,7 @@ class QTcpSocket;
 // Destroying it mid-exchange, also from inside a delegate callback, is safe; the delegate hears
 // nothing more. How long it may take is the caller's to bound.
 class HttpExchange : public QObject {
+    Q_OBJECT
 public:
     HttpExchange(const URLRequest& request, URLConnectionDelegate* delegate);
     ~HttpExchange() override;

@@ -10,6 +10,7 @@ namespace {
 
 // Qt's loader knows its own widgets only; our controls that interface files hold are made here.
 class LayerLoader : public QUiLoader {
+    Q_OBJECT
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
         if (className == QLatin1String("ColorWell")) {
@@ -52,3 +53,5 @@ void InterfaceLoader::fail(const QString& error) {
     m_errors.append(error);
     qWarning().noquote() << error;
 }
+
+#include "InterfaceLoader.moc"

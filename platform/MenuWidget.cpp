@@ -8,6 +8,7 @@
 namespace {
 
 class ScrollingMenuStyle : public QProxyStyle {
+    Q_OBJECT
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -51,3 +52,5 @@ void MenuWidget::keyPressEvent(QKeyEvent* event) {
         return;
     QMenu::keyPressEvent(event);
 }
+
+#include "MenuWidget.moc"

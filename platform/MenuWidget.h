@@ -13,6 +13,7 @@ class QKeyEvent;
 // one cost the square of their number. Keys the menu itself does not use go to `keyEquivalent`
 // first.
 class MenuWidget : public QMenu {
+    Q_OBJECT
 public:
     MenuWidget();
 

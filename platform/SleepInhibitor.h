@@ -11,6 +11,7 @@ class QDBusPendingCallWatcher;
 // after announcing sleep (for at most its InhibitDelayMaxSec) until the lock is let go. The lock
 // is an open file descriptor; closing it lets sleep go on. Without a bus nothing is ever held.
 class SleepInhibitor : public QObject {
+    Q_OBJECT
 public:
     explicit SleepInhibitor(QDBusConnection bus);
 

@@ -43,6 +43,7 @@ public:
 // runs inside start(): a request that fails at once (no socket to be had) fails from the event loop.
 // The delegate must outlive the exchange or destroy this connection first.
 class URLConnection : public QObject, private URLConnectionDelegate {
+    Q_OBJECT
 public:
     URLConnection(const URLRequest& request, URLConnectionDelegate* delegate);
     ~URLConnection() override;

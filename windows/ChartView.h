@@ -20,6 +20,7 @@ class QMouseEvent;
 // gone by then. While one click's writes are under way, only the newest click after it waits.
 // `string` holds the lamp label of a lamp's own chart; the view never reads it.
 class ChartView : public QWidget {
+    Q_OBJECT
 public:
     QString string() const { return m_string; }
     void setString(const QString& text) { m_string = text; }

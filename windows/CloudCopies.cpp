@@ -1,10 +1,10 @@
 #include "windows/CloudCopies.h"
 
 #include "model/RZLumettaPresetStore.h"
-#include "model/UserNotices.h"
 #include "platform/CloudMirror.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/UserDefaults.h"
+#include "windows/UserNotices.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 #include "windows/GroupRenameViewController.h"
 
 #include "model/RZLumettaGroupStore.h"
-#include "model/UserNotices.h"
 #include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
+#include "windows/UserNotices.h"
 
 #include <QLineEdit>
 

@@ -19,6 +19,7 @@ const QString manageNotifications = QStringLiteral("manage_notifications");
 
 // An informational alert with its single default button, over the preferences window.
 class InformationalAlert : public QMessageBox {
+    Q_OBJECT
 public:
     explicit InformationalAlert(QWidget* window)
         : QMessageBox(QMessageBox::Information, QStringLiteral("Lumetta"), QString(), QMessageBox::Ok, window) {
@@ -100,3 +101,5 @@ void RZLumettaPrefsViewController::refreshFacebook() {
     if (!accounts.isEmpty())
         store.renewCredentials(accounts.first(), [](RenewResult, const QString&) {});
 }
+
+#include "PrefsAccounts.moc"

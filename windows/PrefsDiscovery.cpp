@@ -2,11 +2,11 @@
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include "model/SettingsKeys.h"
-#include "model/UserNotices.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
 #include "windows/PrefsDiscoveryDelegate.h"
 #include "windows/ProgressIndicator.h"
+#include "windows/UserNotices.h"
 
 #include <QDialog>
 #include <QLabel>

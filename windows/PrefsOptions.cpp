@@ -1,19 +1,19 @@
 // The option boxes that apply at once without asking anyone: tray icons, sleep, the cloud mirror.
 #include "windows/RZLumettaPrefsViewController.h"
 
-#include "model/MenuBarIcons.h"
 #include "model/RZLumettaGroup.h"
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPreset.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
-#include "model/UserNotices.h"
 #include "platform/CloudMirror.h"
 #include "platform/Log.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "windows/CloudCopies.h"
+#include "windows/MenuBarIcons.h"
+#include "windows/UserNotices.h"
 
 #include <QCheckBox>
 

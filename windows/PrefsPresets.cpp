@@ -2,13 +2,13 @@
 // now, removed from. While the cloud option is on every change also replaces the list's copy.
 #include "windows/RZLumettaPrefsViewController.h"
 
-#include "model/NewPreset.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
-#include "model/UserNotices.h"
 #include "platform/UserDefaults.h"
 #include "windows/CloudCopies.h"
+#include "windows/NewPreset.h"
 #include "windows/PresetsTableModel.h"
+#include "windows/UserNotices.h"
 
 #include <QItemSelectionModel>
 #include <QPointer>

@@ -8,6 +8,7 @@
 // editable in place. A typed name goes to `rename`; the model shows what the store holds whenever
 // it is asked, and learns of a longer or shorter list only through reload().
 class PresetsTableModel : public QAbstractTableModel {
+    Q_OBJECT
 public:
     using Rename = std::function<void(int row, const QString& name)>;
 

@@ -1,6 +1,6 @@
 #include "windows/RefusalNotice.h"
 
-#include "model/UserNotices.h"
+#include "windows/UserNotices.h"
 
 RZHueLight::RequestVerdict noticeWhenRefused(const QString& title) {
     return [title](const std::optional<QString>& refusal) {

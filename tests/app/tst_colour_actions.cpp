@@ -4,6 +4,7 @@
 #include "platform/ColorPanel.h"
 #include "platform/ColorWell.h"
 #include "platform/ControlTag.h"
+#include "platform/QColorConversion.h"
 #include "support/DelegateActionFixture.h"
 #include "support/LampRequests.h"
 
@@ -254,7 +255,7 @@ void ColourActionsTest::colourWellFollowsThePanelToTheLastTarget() {
     QCOMPARE(groupWell->toolTip(), QStringLiteral("Kitchen"));
     QCOMPARE(groupWell->tag(), GroupColorWellTag);
     QCOMPARE(groupWell->geometry(), QRect(5, 6, 70, 25));
-    QCOMPARE(groupWell->color().toQColor(), QColor(Qt::blue));
+    QCOMPARE(toQColor(groupWell->color()), QColor(Qt::blue));
     QVERIFY(!groupWell->isVisible());
     QVERIFY2(m_fixture->bridge.sim.requests().isEmpty(), "opening the panel reads nothing");
 

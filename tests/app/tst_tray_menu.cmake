@@ -1,2 +1,2 @@
-# Needs a real X server with a tray host, as the smoke run does.
-include(${CMAKE_CURRENT_LIST_DIR}/tst_tray_smoke.cmake)
+# The menu popped up from the tray icon runs a second time on a real X server with a tray host.
+lumetta_add_x11_test(${test_name}_x11 ${name})

@@ -1,4 +1,5 @@
 #include "platform/Color.h"
+#include "platform/QColorConversion.h"
 
 #include <QtTest>
 
@@ -109,14 +110,14 @@ void ColorTest::deviceCMYK() {
 // The panel hands over 16-bit QColors; a colour picked as 8-bit values must arrive as exactly
 // those values over 255, or the bridge numbers of a picked colour would drift.
 void ColorTest::panelColoursKeepTheirEightBitValues() {
-    const Color picked = Color::fromQColor(QColor(0x33, 0x80, 0xFF));
+    const Color picked = colorFromQColor(QColor(0x33, 0x80, 0xFF));
     QCOMPARE(picked.red(), 0x33 / 255.0);
     QCOMPARE(picked.green(), 0x80 / 255.0);
     QCOMPARE(picked.blue(), 1.0);
     QCOMPARE(picked.space(), Color::Space::CalibratedRGB);
-    QCOMPARE(Color::fromQColor(QColor::fromHsv(120, 255, 255)).green(), 1.0);
-    QCOMPARE(Color::fromQColor(QColor()), Color());
-    QCOMPARE(picked.toQColor(), QColor(0x33, 0x80, 0xFF));
+    QCOMPARE(colorFromQColor(QColor::fromHsv(120, 255, 255)).green(), 1.0);
+    QCOMPARE(colorFromQColor(QColor()), Color());
+    QCOMPARE(toQColor(picked), QColor(0x33, 0x80, 0xFF));
 }
 
 QTEST_MAIN(ColorTest)

@@ -1,5 +1,6 @@
 #include "platform/ColorPanel.h"
 #include "platform/ColorWell.h"
+#include "platform/QColorConversion.h"
 
 #include <QColorDialog>
 #include <QLineEdit>
@@ -15,7 +16,7 @@ struct Received {
     ColorWell::Action action() {
         return [this](ColorWell* sender) {
             senders << sender;
-            colors << sender->color().toQColor();
+            colors << toQColor(sender->color());
         };
     }
 };

@@ -9,6 +9,7 @@
 namespace {
 
 class ProbeController : public WindowController {
+    Q_OBJECT
 public:
     static std::shared_ptr<ProbeController> make(const QString& file, const QString& outlet) {
         return std::shared_ptr<ProbeController>(new ProbeController(file, outlet));

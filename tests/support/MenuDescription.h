@@ -22,6 +22,7 @@ QString describeView(const QWidget* view);
 // While it exists, every text looked up in the "Strings" table comes back between « and », so a
 // description shows which titles are localised.
 class LocalisationMarker : public QTranslator {
+    Q_OBJECT
 public:
     LocalisationMarker();
     ~LocalisationMarker() override;

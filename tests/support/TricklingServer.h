@@ -12,6 +12,7 @@ class QTcpSocket;
 // `opening`, and then with `drip` again and again, one every `intervalMilliseconds` of real time,
 // for as long as the connection stays open: a peer that is never silent and never done.
 class TricklingServer : public QObject {
+    Q_OBJECT
 public:
     TricklingServer(QByteArray opening, QByteArray drip, int intervalMilliseconds = 10);
 

@@ -18,6 +18,7 @@ namespace {
 
 // What the popover showed each time it opened.
 class PopoverOpenings : public QObject {
+    Q_OBJECT
 public:
     explicit PopoverOpenings(RZLumettaPrefsViewController* pvc) : m_pvc(pvc) {
         pvc->popoverController()->installEventFilter(this);

@@ -1,4 +1,4 @@
-#include "model/UserNotices.h"
+#include "windows/UserNotices.h"
 
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPresetStore.h"

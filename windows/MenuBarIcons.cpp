@@ -1,4 +1,4 @@
-#include "model/MenuBarIcons.h"
+#include "windows/MenuBarIcons.h"
 
 #include "platform/StatusItem.h"
 

@@ -1,10 +1,10 @@
-#include "model/NewPreset.h"
+#include "windows/NewPreset.h"
 
 #include "bridge/RZHue.h"
 #include "model/BridgeOperation.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/StoredBridge.h"
-#include "model/UserNotices.h"
+#include "windows/UserNotices.h"
 
 namespace {
 
