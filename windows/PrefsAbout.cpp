@@ -1,6 +1,7 @@
 // The about texts: the version, and credits and source lines whose links open the project's page.
-#include "windows/RZLumettaPrefsViewController.h"
+#include "windows/PrefsAbout.h"
 
+#include "platform/InterfaceLoader.h"
 #include "windows/AboutPage.h"
 #include "windows/Hyperlink.h"
 
@@ -29,13 +30,14 @@ QString linked(const QString& text, const QUrl& page) {
 
 } // namespace
 
-void RZLumettaPrefsViewController::setUpAboutTexts() {
+void showAboutTexts(InterfaceLoader& loader) {
     const QUrl page = aboutPage();
-    showLinkedText(m_creditsLabel, plain(QStringLiteral("Lumetta is made by ")) +
-                                       linked(QStringLiteral("its contributors"), page) + plain(QStringLiteral(". ")) +
-                                       linked(QStringLiteral("Help make it better"), page) +
-                                       plain(QStringLiteral(".")));
-    showLinkedText(m_sourceLinkLabel,
+    showLinkedText(loader.outlet<QLabel>(QStringLiteral("creditsLabel")),
+                   plain(QStringLiteral("Lumetta is made by ")) + linked(QStringLiteral("its contributors"), page) +
+                       plain(QStringLiteral(". ")) + linked(QStringLiteral("Help make it better"), page) +
+                       plain(QStringLiteral(".")));
+    showLinkedText(loader.outlet<QLabel>(QStringLiteral("sourceLinkLabel")),
                    plain(QStringLiteral("Source code and documentation: ")) + linked(QStringLiteral("Lumetta"), page));
-    m_versionLabel->setText(QStringLiteral("Lampwise %1").arg(QCoreApplication::applicationVersion()));
+    loader.outlet<QLabel>(QStringLiteral("versionLabel"))
+        ->setText(QStringLiteral("Lampwise %1").arg(QCoreApplication::applicationVersion()));
 }

@@ -1,13 +1,15 @@
 // The two news options: each checks for an account of its service and tells the user in an alert.
-#include "windows/RZLumettaPrefsViewController.h"
+#include "windows/PrefsAccounts.h"
 
 #include "model/SettingsKeys.h"
 #include "platform/AccountStore.h"
+#include "platform/InterfaceLoader.h"
 #include "platform/Log.h"
 #include "platform/SocialRequest.h"
 #include "platform/SocialSettings.h"
 #include "platform/UserDefaults.h"
 #include "windows/RZLumettaPrefsDelegate.h"
+#include "windows/StoreOption.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -29,13 +31,25 @@ public:
 
 } // namespace
 
+void PrefsAccounts::bindOutlets(InterfaceLoader& loader) {
+    m_window = loader.root();
+    m_twitterButton = loader.outlet<QCheckBox>(QStringLiteral("twitterButton"));
+    m_facebookButton = loader.outlet<QCheckBox>(QStringLiteral("facebookButton"));
+}
+
+void PrefsAccounts::showStoredOptions() {
+    const auto& defaults = UserDefaults::standardUserDefaults();
+    m_twitterButton->setChecked(defaults.boolForKey(LumettaTwitter));
+    m_facebookButton->setChecked(defaults.boolForKey(LumettaFacebook));
+}
+
 // With an account the polls start before the alert opens, and so before the option is stored:
 // those first polls still find it as it was.
-void RZLumettaPrefsViewController::twitternotification(QObject*) {
+void PrefsAccounts::twitternotification() {
     if (m_twitterButton->isChecked()) {
         logLine(QStringLiteral("Turn Twitter mention on"));
         const QList<Account> accounts = AccountStore().accounts(AccountType::Twitter);
-        InformationalAlert alert(m_window.get());
+        InformationalAlert alert(m_window);
         if (accounts.isEmpty() || accounts.last().username.isEmpty()) {
             alert.setText(QStringLiteral("Add a Twitter Account to the System Prefrences"));
             m_twitterButton->setChecked(false);
@@ -51,12 +65,12 @@ void RZLumettaPrefsViewController::twitternotification(QObject*) {
 
 // The alert opens before the answer to the access request is known; the answer fills it in while
 // it is shown, and the box as it is when the user dismisses the alert is what is stored.
-void RZLumettaPrefsViewController::facebooknotification(QObject*) {
+void PrefsAccounts::facebooknotification() {
     if (m_facebookButton->isChecked()) {
         logLine(QStringLiteral("Turn Facebook mention on"));
-        InformationalAlert alert(m_window.get());
+        InformationalAlert alert(m_window);
         const AccessOptions options{SocialSettings::read().facebookAppId, {manageNotifications}};
-        const QPointer<RZLumettaPrefsViewController> self(this);
+        const QPointer<PrefsAccounts> self(this);
         const QPointer<QMessageBox> shown(&alert);
         AccountStore().requestAccess(AccountType::Facebook, options, [self, shown](bool granted, const QString& error) {
             if (self)
@@ -74,7 +88,7 @@ void RZLumettaPrefsViewController::facebooknotification(QObject*) {
 
 // `alert` is null once the user has dismissed it. Access granted without an account to use is
 // no login either.
-void RZLumettaPrefsViewController::facebookAccessAnswered(bool granted, const QString& error, QMessageBox* alert) {
+void PrefsAccounts::facebookAccessAnswered(bool granted, const QString& error, QMessageBox* alert) {
     const QList<Account> accounts = granted ? AccountStore().accounts(AccountType::Facebook) : QList<Account>();
     if (accounts.isEmpty()) {
         logLine(QStringLiteral("Error %1").arg(error.isNull() ? QStringLiteral("(null)") : error));
@@ -95,7 +109,7 @@ void RZLumettaPrefsViewController::facebookAccessAnswered(bool granted, const QS
     m_facebookButton->setChecked(true);
 }
 
-void RZLumettaPrefsViewController::refreshFacebook() {
+void PrefsAccounts::refreshFacebook() {
     const AccountStore store;
     const QList<Account> accounts = store.accounts(AccountType::Facebook);
     if (!accounts.isEmpty())

@@ -1,8 +1,8 @@
 #include "windows/PrefsDiscoveryDelegate.h"
 
-#include "windows/RZLumettaPrefsViewController.h"
+#include "windows/PrefsDiscovery.h"
 
 void PrefsDiscoveryDelegate::foundHueAt(const QString& host, const std::shared_ptr<QString>& log) {
-    if (m_controller)
-        m_controller->foundHueAt(host, log);
+    if (m_discovery)
+        m_discovery->foundHueAt(host, log);
 }

@@ -4,15 +4,15 @@
 
 #include <QPointer>
 
-class RZLumettaPrefsViewController;
+class PrefsDiscovery;
 
 // A discoverer holds its delegate until its run ends; this stand-in passes the report on to the
-// preferences while they exist, so that a run in progress never keeps them alive.
+// discovery sheet while it exists, so that a run in progress never keeps the preferences alive.
 class PrefsDiscoveryDelegate : public RZHueDiscoverDelegate {
 public:
-    explicit PrefsDiscoveryDelegate(RZLumettaPrefsViewController* controller) : m_controller(controller) {}
+    explicit PrefsDiscoveryDelegate(PrefsDiscovery* discovery) : m_discovery(discovery) {}
     void foundHueAt(const QString& host, const std::shared_ptr<QString>& log) override;
 
 private:
-    QPointer<RZLumettaPrefsViewController> m_controller;
+    QPointer<PrefsDiscovery> m_discovery;
 };

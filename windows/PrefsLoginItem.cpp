@@ -1,12 +1,27 @@
-// Starting at login: the box shows whether the autostart entry is there, also after a change made
-// elsewhere; unticking takes the entry away.
-#include "windows/RZLumettaPrefsViewController.h"
+// Starting at login: unticking takes the autostart entry away.
+#include "windows/PrefsLoginItem.h"
 
+#include "platform/InterfaceLoader.h"
 #include "platform/LoginItems.h"
 
 #include <QCheckBox>
 
-void RZLumettaPrefsViewController::startAtLoginClicked(QObject*) {
+PrefsLoginItem::PrefsLoginItem() : m_loginItems(std::make_unique<LoginItems>()) {
+    // The watcher is owned here, so it never reports to a pane that is gone.
+    QObject::connect(m_loginItems.get(), &LoginItems::changed, m_loginItems.get(), [this] {
+        if (m_launchAtLoginCheckbox)
+            updateLaunchAtLoginCheckbox();
+    });
+}
+
+PrefsLoginItem::~PrefsLoginItem() = default;
+
+void PrefsLoginItem::bindOutlets(InterfaceLoader& loader) {
+    m_launchAtLoginCheckbox = loader.outlet<QCheckBox>(QStringLiteral("launchAtLoginCheckbox"));
+    updateLaunchAtLoginCheckbox();
+}
+
+void PrefsLoginItem::startAtLoginClicked() {
     if (m_launchAtLoginCheckbox->isChecked())
         addLoginItem();
     else
@@ -15,18 +30,18 @@ void RZLumettaPrefsViewController::startAtLoginClicked(QObject*) {
     updateLaunchAtLoginCheckbox();
 }
 
-void RZLumettaPrefsViewController::updateLaunchAtLoginCheckbox() {
+void PrefsLoginItem::updateLaunchAtLoginCheckbox() {
     m_launchAtLoginCheckbox->setChecked(willLaunchAtLogin());
 }
 
-bool RZLumettaPrefsViewController::willLaunchAtLogin() const {
+bool PrefsLoginItem::willLaunchAtLogin() const {
     return m_loginItems->containsApplication();
 }
 
-void RZLumettaPrefsViewController::addLoginItem() {
+void PrefsLoginItem::addLoginItem() {
     m_loginItems->addApplication();
 }
 
-void RZLumettaPrefsViewController::deleteLoginItem() {
+void PrefsLoginItem::deleteLoginItem() {
     m_loginItems->removeApplication();
 }

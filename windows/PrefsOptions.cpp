@@ -1,5 +1,5 @@
 // The option boxes that apply at once without asking anyone: tray icons, sleep, the cloud mirror.
-#include "windows/RZLumettaPrefsViewController.h"
+#include "windows/PrefsOptions.h"
 
 #include "model/RZLumettaGroup.h"
 #include "model/RZLumettaGroupStore.h"
@@ -7,34 +7,33 @@
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/CloudMirror.h"
+#include "platform/InterfaceLoader.h"
 #include "platform/Log.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "windows/CloudCopies.h"
 #include "windows/MenuBarIcons.h"
+#include "windows/StoreOption.h"
 #include "windows/UserNotices.h"
 
 #include <QCheckBox>
 
-// Every option is stored as a Boolean and written to disk at once.
-void RZLumettaPrefsViewController::storeOption(bool on, const QString& key) {
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setBool(on, key);
-    synchronizeSettings(defaults);
+void PrefsOptions::bindOutlets(InterfaceLoader& loader) {
+    m_useBlackAndWhiteMenuBarIconsCheckbox =
+        loader.outlet<QCheckBox>(QStringLiteral("useBlackAndWhiteMenuBarIconsCheckbox"));
+    m_sleepMode = loader.outlet<QCheckBox>(QStringLiteral("sleepMode"));
+    m_iCloudButton = loader.outlet<QCheckBox>(QStringLiteral("iCloudButton"));
 }
 
-// The boxes show what is stored.
-void RZLumettaPrefsViewController::setUpOptionControls() {
+void PrefsOptions::showStoredOptions() {
     const auto& defaults = UserDefaults::standardUserDefaults();
     m_useBlackAndWhiteMenuBarIconsCheckbox->setChecked(defaults.boolForKey(LumettaUseBlackAndWhiteMenuBarIcons));
     m_sleepMode->setChecked(defaults.boolForKey(LumettaSleepMode));
-    m_twitterButton->setChecked(defaults.boolForKey(LumettaTwitter));
-    m_facebookButton->setChecked(defaults.boolForKey(LumettaFacebook));
     m_iCloudButton->setChecked(defaults.boolForKey(LumettaiCloud));
 }
 
-void RZLumettaPrefsViewController::useBlackAndWhiteMenuBarIconsClicked(QObject*) {
+void PrefsOptions::useBlackAndWhiteMenuBarIconsClicked() {
     const bool on = m_useBlackAndWhiteMenuBarIconsCheckbox->isChecked();
     if (m_statusItem)
         showMenuBarIcons(*m_statusItem, on);
@@ -42,7 +41,7 @@ void RZLumettaPrefsViewController::useBlackAndWhiteMenuBarIconsClicked(QObject*)
 }
 
 // While the option is on the machine waits at sleep until the lamps have been told to switch off.
-void RZLumettaPrefsViewController::switchSleepMode(QObject*) {
+void PrefsOptions::switchSleepMode() {
     const bool on = m_sleepMode->isChecked();
     logLine((on ? QStringLiteral("Turn Sleep Mode On %1") : QStringLiteral("Turn Sleep Mode Off %1")).arg(on ? 1 : 0));
     storeOption(on, LumettaSleepMode);
@@ -53,7 +52,7 @@ void RZLumettaPrefsViewController::switchSleepMode(QObject*) {
 }
 
 // Switching off stops nothing: the mirror has no stop, and the copies stay as they were.
-void RZLumettaPrefsViewController::icloudswitch(QObject*) {
+void PrefsOptions::icloudswitch() {
     const bool on = m_iCloudButton->isChecked();
     if (on) {
         logLine(QStringLiteral("Turn iCloud On"));
@@ -69,10 +68,10 @@ void RZLumettaPrefsViewController::icloudswitch(QObject*) {
     m_iCloudButton->setChecked(UserDefaults::standardUserDefaults().boolForKey(LumettaiCloud));
 }
 
-QString RZLumettaPrefsViewController::presetArchivePath() {
+QString PrefsOptions::presetArchivePath() {
     return RZLumettaPresetStore::sharedStore()->presetArchivePath();
 }
 
-QString RZLumettaPrefsViewController::groupArchivePath() {
+QString PrefsOptions::groupArchivePath() {
     return RZLumettaGroupStore::sharedStore()->groupArchivePath();
 }

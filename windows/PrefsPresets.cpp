@@ -1,9 +1,10 @@
 // The presets table: the shared preset store, renamed in place, added to from the bridge as it is
 // now, removed from. While the cloud option is on every change also replaces the list's copy.
-#include "windows/RZLumettaPrefsViewController.h"
+#include "windows/PrefsPresets.h"
 
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
+#include "platform/InterfaceLoader.h"
 #include "platform/UserDefaults.h"
 #include "windows/CloudCopies.h"
 #include "windows/NewPreset.h"
@@ -24,13 +25,15 @@ void storeCloudCopyWhenOn() {
 
 } // namespace
 
-void RZLumettaPrefsViewController::setUpPresetsTable() {
+void PrefsPresets::bindOutlets(InterfaceLoader& loader) {
+    m_presetsTableView = loader.outlet<QTableView>(QStringLiteral("presetsTableView"));
+    m_removePresetButton = loader.outlet<QPushButton>(QStringLiteral("removePresetButton"));
     m_presetsModel =
         new PresetsTableModel([this](int row, const QString& name) { setObjectValue(name, row); }, m_presetsTableView);
     m_presetsTableView->setModel(m_presetsModel);
 }
 
-void RZLumettaPrefsViewController::setObjectValue(const QString& value, int row) {
+void PrefsPresets::setObjectValue(const QString& value, int row) {
     RZLumettaPresetStore::sharedStore()->setName(value, row);
     savePresets();
     storeCloudCopyWhenOn();
@@ -39,8 +42,8 @@ void RZLumettaPrefsViewController::setObjectValue(const QString& value, int row)
 
 // The row shows at once; the preset reaches its file once the bridge has answered, and leaves the
 // table again when the bridge gave nothing to make a preset of.
-void RZLumettaPrefsViewController::addPreset(QObject*) {
-    const QPointer<RZLumettaPrefsViewController> self(this);
+void PrefsPresets::addPreset() {
+    const QPointer<PrefsPresets> self(this);
     createPresetFromBridge([self] {
         storeCloudCopyWhenOn();
         if (self)
@@ -50,7 +53,7 @@ void RZLumettaPrefsViewController::addPreset(QObject*) {
     storeCloudCopyWhenOn();
 }
 
-void RZLumettaPrefsViewController::removePreset(QObject*) {
+void PrefsPresets::removePreset() {
     const QModelIndexList selected = m_presetsTableView->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
@@ -62,18 +65,18 @@ void RZLumettaPrefsViewController::removePreset(QObject*) {
     autosetRemovePresetButtonState();
 }
 
-void RZLumettaPrefsViewController::tableViewSelected(QObject*) {
+void PrefsPresets::tableViewSelected() {
     autosetRemovePresetButtonState();
 }
 
-void RZLumettaPrefsViewController::autosetRemovePresetButtonState() {
+void PrefsPresets::autosetRemovePresetButtonState() {
     m_removePresetButton->setEnabled(m_presetsTableView->selectionModel()->hasSelection());
 }
 
 // A selected row stays selected while the list still has it, as a table keeps its selection
 // across a reload.
-void RZLumettaPrefsViewController::reloadPresetsTable() {
-    if (!isViewLoaded())
+void PrefsPresets::reloadPresetsTable() {
+    if (!m_presetsModel)
         return;
     QItemSelectionModel* selection = m_presetsTableView->selectionModel();
     QList<int> selectedRows;

@@ -1,24 +1,18 @@
-// Creation and view loading of the preferences controller. The discovery sheet and the registration
-// live in PrefsDiscovery.cpp and PrefsRegistration.cpp, the options in PrefsOptions.cpp,
-// PrefsAccounts.cpp and PrefsLoginItem.cpp, the about texts in PrefsAbout.cpp, the presets table
-// in PrefsPresets.cpp and touchlink in PrefsTouchlink.cpp.
+// Creation and view loading of the preferences controller, and its actions handed to the panes.
 #include "windows/RZLumettaPrefsViewController.h"
 
-#include "model/SettingsKeys.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
-#include "platform/LoginItems.h"
 #include "platform/Timer.h"
-#include "platform/UserDefaults.h"
+#include "windows/PrefsAbout.h"
+#include "windows/PrefsAccounts.h"
+#include "windows/PrefsDiscovery.h"
+#include "windows/PrefsLoginItem.h"
+#include "windows/PrefsOptions.h"
+#include "windows/PrefsPresets.h"
+#include "windows/PrefsTouchlink.h"
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QFrame>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTableView>
+#include <QWidget>
 
 namespace {
 const QString interfaceName = QStringLiteral("RZLumettaPrefsViewController");
@@ -29,12 +23,10 @@ std::shared_ptr<RZLumettaPrefsViewController> RZLumettaPrefsViewController::init
     return std::shared_ptr<RZLumettaPrefsViewController>(new RZLumettaPrefsViewController());
 }
 
-RZLumettaPrefsViewController::RZLumettaPrefsViewController() : m_loginItems(std::make_unique<LoginItems>()) {
-    connect(m_loginItems.get(), &LoginItems::changed, this, [this] {
-        if (isViewLoaded())
-            updateLaunchAtLoginCheckbox();
-    });
-}
+RZLumettaPrefsViewController::RZLumettaPrefsViewController()
+    : m_discovery(std::make_unique<PrefsDiscovery>()), m_options(std::make_unique<PrefsOptions>()),
+      m_accounts(std::make_unique<PrefsAccounts>()), m_loginItem(std::make_unique<PrefsLoginItem>()),
+      m_presets(std::make_unique<PrefsPresets>()), m_touchlink(std::make_unique<PrefsTouchlink>()) {}
 
 RZLumettaPrefsViewController::~RZLumettaPrefsViewController() = default;
 
@@ -47,9 +39,13 @@ QWidget* RZLumettaPrefsViewController::view() {
 void RZLumettaPrefsViewController::loadView() {
     InterfaceLoader loader(interfaceName);
     m_window.reset(loader.load());
-    bindOutlets(loader);
-    setUpPresetsTable();
-    setUpPopover();
+    m_view = loader.outlet<QWidget>(QStringLiteral("view"));
+    m_discovery->bindOutlets(loader);
+    m_options->bindOutlets(loader);
+    m_accounts->bindOutlets(loader);
+    m_loginItem->bindOutlets(loader);
+    m_presets->bindOutlets(loader);
+    m_touchlink->bindOutlets(loader);
     connectActions(loader.fileName());
 
     if (m_firstRun) {
@@ -57,42 +53,9 @@ void RZLumettaPrefsViewController::loadView() {
         dispatchAfter(firstRunDiscoveryDelay, this, [this] { startDiscovery(this); });
     }
 
-    const QVariant host = UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey);
-    m_hueBridgeHostLabel->setText(host.isValid() ? host.toString() : QStringLiteral("None"));
-
-    updateLaunchAtLoginCheckbox();
-    setUpAboutTexts();
-    setUpOptionControls();
-}
-
-void RZLumettaPrefsViewController::bindOutlets(InterfaceLoader& loader) {
-    m_view = loader.outlet<QWidget>(QStringLiteral("view"));
-    m_discoverySheet = loader.outlet<QDialog>(QStringLiteral("discoverySheet"));
-    m_hueBridgeHostLabel = loader.outlet<QLabel>(QStringLiteral("hueBridgeHostLabel"));
-    m_launchAtLoginCheckbox = loader.outlet<QCheckBox>(QStringLiteral("launchAtLoginCheckbox"));
-    m_useBlackAndWhiteMenuBarIconsCheckbox =
-        loader.outlet<QCheckBox>(QStringLiteral("useBlackAndWhiteMenuBarIconsCheckbox"));
-    m_sleepMode = loader.outlet<QCheckBox>(QStringLiteral("sleepMode"));
-    m_presetsTableView = loader.outlet<QTableView>(QStringLiteral("presetsTableView"));
-    m_removePresetButton = loader.outlet<QPushButton>(QStringLiteral("removePresetButton"));
-    m_creditsLabel = loader.outlet<QLabel>(QStringLiteral("creditsLabel"));
-    m_sourceLinkLabel = loader.outlet<QLabel>(QStringLiteral("sourceLinkLabel"));
-    m_versionLabel = loader.outlet<QLabel>(QStringLiteral("versionLabel"));
-    m_triggerTouchlinkButton = loader.outlet<QPushButton>(QStringLiteral("triggerTouchlinkButton"));
-    m_popoverController = loader.outlet<QFrame>(QStringLiteral("popoverController"));
-    m_touchlinkStatusLabel = loader.outlet<QLabel>(QStringLiteral("touchlinkStatusLabel"));
-    m_touchlinkMessageLabel = loader.outlet<QLabel>(QStringLiteral("touchlinkMessageLabel"));
-    m_touchlinkProgressIndicator = loader.outlet<QProgressBar>(QStringLiteral("touchlinkProgressIndicator"));
-    m_discoveryProgressIndicator = loader.outlet<QProgressBar>(QStringLiteral("discoveryProgressIndicator"));
-    m_discoveryStatusLabel = loader.outlet<QLabel>(QStringLiteral("discoveryStatusLabel"));
-    m_discoverySaveButton = loader.outlet<QPushButton>(QStringLiteral("discoverySaveButton"));
-    m_successCheckmarkImage = loader.outlet<QLabel>(QStringLiteral("successCheckmarkImage"));
-    m_viewDiscoveryLogButton = loader.outlet<QPushButton>(QStringLiteral("viewDiscoveryLogButton"));
-    m_discoveryLogWindow = loader.outlet<QDialog>(QStringLiteral("discoveryLogWindow"));
-    m_discoveryLogTextView = loader.outlet<QPlainTextEdit>(QStringLiteral("discoveryLogTextView"));
-    m_twitterButton = loader.outlet<QCheckBox>(QStringLiteral("twitterButton"));
-    m_facebookButton = loader.outlet<QCheckBox>(QStringLiteral("facebookButton"));
-    m_iCloudButton = loader.outlet<QCheckBox>(QStringLiteral("iCloudButton"));
+    showAboutTexts(loader);
+    m_options->showStoredOptions();
+    m_accounts->showStoredOptions();
 }
 
 void RZLumettaPrefsViewController::connectActions(const QString& fileName) {
@@ -115,6 +78,110 @@ void RZLumettaPrefsViewController::connectActions(const QString& fileName) {
             {QStringLiteral("tableViewSelected"), [this](QObject* sender) { tableViewSelected(sender); }},
             {QStringLiteral("triggerTouchlink"), [this](QObject* sender) { triggerTouchlink(sender); }},
         });
-    // Closing the sheet by its window button or Escape is a Cancel, so no retries outlive it.
-    connect(m_discoverySheet, &QDialog::rejected, this, [this] { cancelDiscovery(m_discoverySheet); });
+}
+
+void RZLumettaPrefsViewController::setStatusItem(StatusItem* statusItem) {
+    m_options->setStatusItem(statusItem);
+}
+
+void RZLumettaPrefsViewController::setDelegate(RZLumettaPrefsDelegate* delegate) {
+    m_accounts->setDelegate(delegate);
+}
+
+std::shared_ptr<RZHueDiscover> RZLumettaPrefsViewController::dhd() const {
+    return m_discovery->dhd();
+}
+
+QString RZLumettaPrefsViewController::foundHueHost() const {
+    return m_discovery->foundHueHost();
+}
+
+QString RZLumettaPrefsViewController::foundHueUsername() const {
+    return m_discovery->foundHueUsername();
+}
+
+std::shared_ptr<Timer> RZLumettaPrefsViewController::timer() const {
+    return m_discovery->timer();
+}
+
+std::shared_ptr<QString> RZLumettaPrefsViewController::discoveryLog() const {
+    return m_discovery->discoveryLog();
+}
+
+void RZLumettaPrefsViewController::startDiscovery(QObject*) {
+    view();
+    m_discovery->startDiscovery();
+}
+
+void RZLumettaPrefsViewController::saveDiscovery(QObject*) {
+    m_discovery->saveDiscovery();
+}
+
+void RZLumettaPrefsViewController::cancelDiscovery(QObject*) {
+    m_discovery->cancelDiscovery();
+}
+
+void RZLumettaPrefsViewController::viewDiscoveryLog(QObject*) {
+    m_discovery->viewDiscoveryLog();
+}
+
+void RZLumettaPrefsViewController::foundHueAt(const QString& host, const std::shared_ptr<QString>& log) {
+    view();
+    m_discovery->foundHueAt(host, log);
+}
+
+void RZLumettaPrefsViewController::useBlackAndWhiteMenuBarIconsClicked(QObject*) {
+    m_options->useBlackAndWhiteMenuBarIconsClicked();
+}
+
+void RZLumettaPrefsViewController::switchSleepMode(QObject*) {
+    m_options->switchSleepMode();
+}
+
+void RZLumettaPrefsViewController::icloudswitch(QObject*) {
+    m_options->icloudswitch();
+}
+
+void RZLumettaPrefsViewController::twitternotification(QObject*) {
+    m_accounts->twitternotification();
+}
+
+void RZLumettaPrefsViewController::facebooknotification(QObject*) {
+    m_accounts->facebooknotification();
+}
+
+void RZLumettaPrefsViewController::startAtLoginClicked(QObject*) {
+    m_loginItem->startAtLoginClicked();
+}
+
+bool RZLumettaPrefsViewController::willLaunchAtLogin() const {
+    return m_loginItem->willLaunchAtLogin();
+}
+
+void RZLumettaPrefsViewController::setObjectValue(const QString& value, int row) {
+    m_presets->setObjectValue(value, row);
+}
+
+void RZLumettaPrefsViewController::addPreset(QObject*) {
+    m_presets->addPreset();
+}
+
+void RZLumettaPrefsViewController::removePreset(QObject*) {
+    m_presets->removePreset();
+}
+
+void RZLumettaPrefsViewController::tableViewSelected(QObject*) {
+    m_presets->tableViewSelected();
+}
+
+void RZLumettaPrefsViewController::reloadPresetsTable() {
+    m_presets->reloadPresetsTable();
+}
+
+void RZLumettaPrefsViewController::triggerTouchlink(QObject*) {
+    m_touchlink->triggerTouchlink();
+}
+
+std::shared_ptr<RZHue> RZLumettaPrefsViewController::touchlinkHue() const {
+    return m_touchlink->touchlinkHue();
 }

@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "support/IsolatedSettings.h"
 #include "support/LoopbackDiscovery.h"
+#include "support/PrefsControls.h"
 #include "support/WaitOnClock.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -103,8 +104,8 @@ void TestLaunch::firstRunTest() {
     }
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(now).hasMatch(), qPrintable(now));
     QVERIFY(now != storedUsername);
-    QVERIFY(m_delegate->pvc()->window()->isVisible());
-    QTRY_VERIFY(m_delegate->pvc()->discoverySheet()->isVisible());
+    QVERIFY(m_delegate->pvc()->view()->window()->isVisible());
+    QTRY_VERIFY(prefsControl<QDialog>(*m_delegate->pvc(), "discoverySheet")->isVisible());
     m_settings->reload();
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey), now);
 }
@@ -112,10 +113,10 @@ void TestLaunch::firstRunTest() {
 void TestLaunch::firstRunDiscoversOnceTwoSecondsLater() {
     m_delegate->applicationDidFinishLaunching();
     auto pvc = m_delegate->pvc();
-    QVERIFY(!pvc->discoverySheet()->isVisible());
+    QVERIFY(!prefsControl<QDialog>(*pvc, "discoverySheet")->isVisible());
 
-    QTRY_VERIFY(pvc->discoverySheet()->isVisible());
-    QCOMPARE(pvc->discoveryStatusLabel()->text(), QStringLiteral("Searching for Hue..."));
+    QTRY_VERIFY(prefsControl<QDialog>(*pvc, "discoverySheet")->isVisible());
+    QCOMPARE(prefsControl<QLabel>(*pvc, "discoveryStatusLabel")->text(), QStringLiteral("Searching for Hue..."));
     QTRY_COMPARE(m_discovery->webRequestCount(), 1);
 
     // Opening the window again starts nothing.
@@ -128,9 +129,9 @@ void TestLaunch::firstRunDiscoversOnceTwoSecondsLater() {
 void TestLaunch::preferencesGoWithTheDelegateMidDiscovery() {
     m_discovery->announce(QStringLiteral("127.0.0.1:9"));
     m_delegate->applicationDidFinishLaunching();
-    QTRY_VERIFY(m_delegate->pvc()->discoverySheet()->isVisible());
+    QTRY_VERIFY(prefsControl<QDialog>(*m_delegate->pvc(), "discoverySheet")->isVisible());
     const std::weak_ptr<RZLumettaPrefsViewController> pvc = m_delegate->pvc();
-    const QPointer<QWidget> window = m_delegate->pvc()->window();
+    const QPointer<QWidget> window = m_delegate->pvc()->view()->window();
     // Found, refused, and retrying once a second.
     QTRY_VERIFY(m_delegate->pvc()->discoveryLog()->contains(QStringLiteral("Attempting to authenticate")));
 
@@ -151,7 +152,7 @@ void TestLaunch::preferencesShowTheControllerMadeAtLaunch() {
     m_delegate->preferences();
     QWidget* window = pvc->view()->window();
     QVERIFY(window->isVisible());
-    QCOMPARE(pvc->hueBridgeHostLabel()->text(), storedHost);
+    QCOMPARE(prefsControl<QLabel>(*pvc, "hueBridgeHostLabel")->text(), storedHost);
 
     window->hide();
     m_delegate->preferences();
@@ -209,8 +210,8 @@ void TestLaunch::unreadableSettingsFileKeptAside() {
     m_delegate->applicationDidFinishLaunching();
 
     QVERIFY(m_delegate->statusBarMenu());
-    QVERIFY(m_delegate->pvc()->window()->isVisible());
-    QTRY_VERIFY(m_delegate->pvc()->discoverySheet()->isVisible());
+    QVERIFY(m_delegate->pvc()->view()->window()->isVisible());
+    QTRY_VERIFY(prefsControl<QDialog>(*m_delegate->pvc(), "discoverySheet")->isVisible());
     bool kept = false;
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Files)) {
         QFile candidate(entry.filePath());

@@ -9,6 +9,7 @@
 #include "platform/MenuItem.h"
 #include "platform/UserDefaults.h"
 #include "support/LampRequests.h"
+#include "support/PrefsControls.h"
 #include "support/StoredBridgeFixture.h"
 #include "support/ToldNotices.h"
 #include "windows/RZLumettaPrefsViewController.h"
@@ -138,7 +139,7 @@ void TestPresetGroupActions::createTwiceGivesConsecutiveNamesBothSaved() {
 void TestPresetGroupActions::openPresetsTableListsTheNewPresetBeforeTheBridgeAnswers() {
     m_delegate->setPvc(RZLumettaPrefsViewController::init());
     m_delegate->pvc()->view();
-    QTableView* table = m_delegate->pvc()->presetsTableView();
+    QTableView* table = prefsControl<QTableView>(*m_delegate->pvc(), "presetsTableView");
     QVERIFY(table);
     QCOMPARE(table->model()->rowCount(), 0);
 
@@ -169,7 +170,7 @@ void TestPresetGroupActions::presetMadeWhileBridgeIsAwayIsNotStored() {
     file.close();
     m_delegate->setPvc(RZLumettaPrefsViewController::init());
     m_delegate->pvc()->view();
-    QAbstractItemModel* table = m_delegate->pvc()->presetsTableView()->model();
+    QAbstractItemModel* table = prefsControl<QTableView>(*m_delegate->pvc(), "presetsTableView")->model();
     if (unreachable)
         m_fixture->bridge.sim.setFault(SimFault::CloseAtOnce);
     else

@@ -11,6 +11,7 @@
 #include "support/BridgeFixture.h"
 #include "support/FullTmpfs.h"
 #include "support/LoopbackAddresses.h"
+#include "support/PrefsControls.h"
 #include "support/ToldNotices.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -199,7 +200,7 @@ void TestFullDisk::failedSavesAreTold() {
         box.setChecked(true);
         delegate.checkedBox(&box);
     } else {
-        prefs->useBlackAndWhiteMenuBarIconsCheckbox()->click();
+        prefsControl<QCheckBox>(*prefs, "useBlackAndWhiteMenuBarIconsCheckbox")->click();
     }
 
     QVERIFY(BridgeFixture::waitUntilIdle());

@@ -5,6 +5,7 @@
 #include "support/FakeSocialServices.h"
 #include "support/IsolatedSettings.h"
 #include "support/ModalAlerts.h"
+#include "support/PrefsControls.h"
 #include "support/TestAccountProvider.h"
 #include "windows/RZLumettaPrefsDelegate.h"
 #include "windows/RZLumettaPrefsViewController.h"
@@ -127,9 +128,9 @@ void TestPrefsAccounts::twitterTicked() {
         m_accounts->addAccount(TestAccountProvider::account(AccountType::Twitter, name));
     QTest::ignoreMessage(QtInfoMsg, "Turn Twitter mention on");
 
-    QCOMPARE(clickAndDismiss(m_pvc->twitterButton()), alert);
+    QCOMPARE(clickAndDismiss(prefsControl<QCheckBox>(*m_pvc, "twitterButton")), alert);
 
-    QCOMPARE(m_pvc->twitterButton()->isChecked(), on);
+    QCOMPARE(prefsControl<QCheckBox>(*m_pvc, "twitterButton")->isChecked(), on);
     QCOMPARE(stored(LumettaTwitter), QVariant(on));
     if (!on) {
         QVERIFY(m_delegate.calls.isEmpty());
@@ -147,9 +148,9 @@ void TestPrefsAccounts::twitterUntickedStoresOff() {
     auto pvc = RZLumettaPrefsViewController::init();
     pvc->setDelegate(&m_delegate);
     pvc->view();
-    QVERIFY(pvc->twitterButton()->isChecked());
+    QVERIFY(prefsControl<QCheckBox>(*pvc, "twitterButton")->isChecked());
 
-    pvc->twitterButton()->click();
+    prefsControl<QCheckBox>(*pvc, "twitterButton")->click();
 
     QCOMPARE(stored(LumettaTwitter), QVariant(false));
     QVERIFY(m_delegate.calls.isEmpty());
@@ -182,10 +183,10 @@ void TestPrefsAccounts::facebookRefused() {
         text = alert->text();
         alert->accept();
     });
-    m_pvc->facebookButton()->click();
+    prefsControl<QCheckBox>(*m_pvc, "facebookButton")->click();
 
     QCOMPARE(text, QStringLiteral("Add a Facebook Account to the System Prefrences"));
-    QVERIFY(!m_pvc->facebookButton()->isChecked());
+    QVERIFY(!prefsControl<QCheckBox>(*m_pvc, "facebookButton")->isChecked());
     QCOMPARE(stored(LumettaFacebook), QVariant(false));
     QCOMPARE(m_delegate.names(), facebookPollCalls);
     QCOMPARE(m_accounts->accessRequests().size(), 1);
@@ -216,14 +217,14 @@ void TestPrefsAccounts::facebookGrantedWhileAlertShows() {
     bool tickedWhileShown = false;
     whenAlertShows([&](QMessageBox* alert) {
         textWhenOpened = alert->text();
-        m_pvc->facebookButton()->setChecked(false);
+        prefsControl<QCheckBox>(*m_pvc, "facebookButton")->setChecked(false);
         m_accounts->answerHeldRequests();
         QTRY_VERIFY(!alert->text().isEmpty());
         textWhenAnswered = alert->text();
-        tickedWhileShown = m_pvc->facebookButton()->isChecked();
+        tickedWhileShown = prefsControl<QCheckBox>(*m_pvc, "facebookButton")->isChecked();
         alert->accept();
     });
-    m_pvc->facebookButton()->click();
+    prefsControl<QCheckBox>(*m_pvc, "facebookButton")->click();
 
     QCOMPARE(textWhenOpened, QString());
     QCOMPARE(textWhenAnswered, QStringLiteral("Logged into Facebook for bob"));
@@ -245,22 +246,22 @@ void TestPrefsAccounts::facebookAnswerAfterDismissalStillSetsTheBox() {
     m_accounts->setHoldsAccessAnswers(true);
     QTest::ignoreMessage(QtInfoMsg, "Turn Facebook mention on");
     whenAlertShows([this](QMessageBox* alert) {
-        m_pvc->facebookButton()->setChecked(false);
+        prefsControl<QCheckBox>(*m_pvc, "facebookButton")->setChecked(false);
         alert->accept();
     });
-    m_pvc->facebookButton()->click();
+    prefsControl<QCheckBox>(*m_pvc, "facebookButton")->click();
     QCOMPARE(stored(LumettaFacebook), QVariant(false));
 
     m_accounts->answerHeldRequests();
 
-    QTRY_VERIFY(m_pvc->facebookButton()->isChecked());
+    QTRY_VERIFY(prefsControl<QCheckBox>(*m_pvc, "facebookButton")->isChecked());
     QCOMPARE(stored(LumettaFacebook), QVariant(false));
 }
 
 void TestPrefsAccounts::facebookUntickedStoresOffAndStillPolls() {
-    m_pvc->facebookButton()->setChecked(true);
+    prefsControl<QCheckBox>(*m_pvc, "facebookButton")->setChecked(true);
 
-    m_pvc->facebookButton()->click();
+    prefsControl<QCheckBox>(*m_pvc, "facebookButton")->click();
 
     QCOMPARE(stored(LumettaFacebook), QVariant(false));
     QCOMPARE(m_delegate.names(), facebookPollCalls);

@@ -10,6 +10,7 @@
 #include "support/IsolatedSettings.h"
 #include "support/LoopbackAddresses.h"
 #include "support/LoopbackDiscovery.h"
+#include "support/PrefsControls.h"
 #include "support/WaitOnClock.h"
 #include "windows/ProgressIndicator.h"
 #include "windows/RZLumettaPrefsViewController.h"
@@ -79,7 +80,7 @@ private slots:
 
 private:
     void openSheetOnAnnouncedBridge();
-    QString status() const { return m_pvc->discoveryStatusLabel()->text(); }
+    QString status() const { return prefsControl<QLabel>(*m_pvc, "discoveryStatusLabel")->text(); }
 
     std::unique_ptr<LoopbackDiscovery> m_discovery;
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -114,7 +115,7 @@ void TestPrefsDiscovery::openSheetOnAnnouncedBridge() {
     m_discovery->announce(m_bridge->hostWithPort());
     m_pvc->view()->window()->show();
     m_pvc->startDiscovery();
-    QVERIFY(m_pvc->discoverySheet()->isVisible());
+    QVERIFY(prefsControl<QDialog>(*m_pvc, "discoverySheet")->isVisible());
 }
 
 void TestPrefsDiscovery::hostLabelShowsStoredHost_data() {
@@ -130,7 +131,7 @@ void TestPrefsDiscovery::hostLabelShowsStoredHost() {
     QFETCH(QString, shown);
     UserDefaults::standardUserDefaults().setObject(stored, LumettaHostPrefKey);
     QCOMPARE(m_pvc->view() != nullptr, true);
-    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), shown);
+    QCOMPARE(prefsControl<QLabel>(*m_pvc, "hueBridgeHostLabel")->text(), shown);
 }
 
 void TestPrefsDiscovery::firstRunStartsDiscoveryTwoSecondsLater() {
@@ -139,11 +140,11 @@ void TestPrefsDiscovery::firstRunStartsDiscoveryTwoSecondsLater() {
     sinceLoad.start();
     m_pvc->view()->window()->show();
     QVERIFY(!m_pvc->firstRun());
-    QVERIFY(!m_pvc->discoverySheet()->isVisible());
-    QTRY_VERIFY(m_pvc->discoverySheet()->isVisible());
+    QVERIFY(!prefsControl<QDialog>(*m_pvc, "discoverySheet")->isVisible());
+    QTRY_VERIFY(prefsControl<QDialog>(*m_pvc, "discoverySheet")->isVisible());
     QVERIFY(sinceLoad.elapsed() >= Clock::milliseconds(2.0) - 5);
     QCOMPARE(status(), QStringLiteral("Searching for Hue..."));
-    QVERIFY(isAnimating(m_pvc->discoveryProgressIndicator()));
+    QVERIFY(isAnimating(prefsControl<QProgressBar>(*m_pvc, "discoveryProgressIndicator")));
 }
 
 void TestPrefsDiscovery::registration_data() {
@@ -218,10 +219,10 @@ void TestPrefsDiscovery::registration() {
                 log.indexOf(expectedAttempts));
     }
 
-    QVERIFY(m_pvc->discoverySaveButton()->isEnabled());
-    QVERIFY(!m_pvc->successCheckmarkImage()->isHidden());
-    QVERIFY(!m_pvc->viewDiscoveryLogButton()->isHidden());
-    QVERIFY(!isAnimating(m_pvc->discoveryProgressIndicator()));
+    QVERIFY(prefsControl<QPushButton>(*m_pvc, "discoverySaveButton")->isEnabled());
+    QVERIFY(!prefsControl<QLabel>(*m_pvc, "successCheckmarkImage")->isHidden());
+    QVERIFY(!prefsControl<QPushButton>(*m_pvc, "viewDiscoveryLogButton")->isHidden());
+    QVERIFY(!isAnimating(prefsControl<QProgressBar>(*m_pvc, "discoveryProgressIndicator")));
     QVERIFY(!m_pvc->timer()->isValid());
     QCOMPARE(m_pvc->foundHueHost(), host);
     QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
@@ -233,9 +234,9 @@ void TestPrefsDiscovery::registration() {
     QCOMPARE(storedWhenAccepted, proposedUsername);
     QCOMPARE(storedUsername(), proposedUsername);
 
-    m_pvc->viewDiscoveryLogButton()->click();
-    QVERIFY(m_pvc->discoveryLogWindow()->isVisible());
-    QCOMPARE(m_pvc->discoveryLogTextView()->toPlainText(), *m_pvc->discoveryLog());
+    prefsControl<QPushButton>(*m_pvc, "viewDiscoveryLogButton")->click();
+    QVERIFY(prefsControl<QDialog>(*m_pvc, "discoveryLogWindow")->isVisible());
+    QCOMPARE(prefsControl<QPlainTextEdit>(*m_pvc, "discoveryLogTextView")->toPlainText(), *m_pvc->discoveryLog());
 
     // Save stores the host and the username it accepted together.
     m_pvc->saveDiscovery();
@@ -247,13 +248,13 @@ void TestPrefsDiscovery::registration() {
 void TestPrefsDiscovery::saveStoresHostAndShowsIt() {
     m_bridge->addUser(proposedUsername);
     openSheetOnAnnouncedBridge();
-    QTRY_VERIFY_WITH_TIMEOUT(m_pvc->discoverySaveButton()->isEnabled(), 10000);
-    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), QStringLiteral("None"));
+    QTRY_VERIFY_WITH_TIMEOUT(prefsControl<QPushButton>(*m_pvc, "discoverySaveButton")->isEnabled(), 10000);
+    QCOMPARE(prefsControl<QLabel>(*m_pvc, "hueBridgeHostLabel")->text(), QStringLiteral("None"));
 
-    m_pvc->discoverySaveButton()->click();
+    prefsControl<QPushButton>(*m_pvc, "discoverySaveButton")->click();
 
-    QVERIFY(!m_pvc->discoverySheet()->isVisible());
-    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), m_bridge->hostWithPort());
+    QVERIFY(!prefsControl<QDialog>(*m_pvc, "discoverySheet")->isVisible());
+    QCOMPARE(prefsControl<QLabel>(*m_pvc, "hueBridgeHostLabel")->text(), m_bridge->hostWithPort());
     QVERIFY(!m_pvc->dhd());
     m_settings->reload();
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaHostPrefKey), m_bridge->hostWithPort());
@@ -273,17 +274,17 @@ void TestPrefsDiscovery::neverAcceptedEndsInFailure() {
 
     QVERIFY(!m_pvc->timer()->isValid());
     QVERIFY(!m_pvc->dhd());
-    QVERIFY(!isAnimating(m_pvc->discoveryProgressIndicator()));
-    QVERIFY(!m_pvc->viewDiscoveryLogButton()->isHidden());
-    QVERIFY(!m_pvc->discoverySaveButton()->isEnabled());
-    QVERIFY(m_pvc->discoverySheet()->isVisible());
+    QVERIFY(!isAnimating(prefsControl<QProgressBar>(*m_pvc, "discoveryProgressIndicator")));
+    QVERIFY(!prefsControl<QPushButton>(*m_pvc, "viewDiscoveryLogButton")->isHidden());
+    QVERIFY(!prefsControl<QPushButton>(*m_pvc, "discoverySaveButton")->isEnabled());
+    QVERIFY(prefsControl<QDialog>(*m_pvc, "discoverySheet")->isVisible());
     // About one attempt a second from the first read until the search time is up.
     QVERIFY2(registrationsAtEnd >= 20 && registrationsAtEnd <= 30, qPrintable(QString::number(registrationsAtEnd)));
 
     // The attempts still under way come back refused and change nothing.
     QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
     const auto requestsAtEnd = m_bridge->requests().size();
-    QTest::qWait(Clock::milliseconds(3.0));
+    QVERIFY(waitOnClock(3));
     QCOMPARE(m_bridge->requests().size(), requestsAtEnd);
     QCOMPARE(m_pvc->discoveryLog()->count(QStringLiteral("Authentication failed")), refusalsAtEnd);
     QCOMPARE(status(), QStringLiteral("Failed to find Hue"));
@@ -303,11 +304,11 @@ void TestPrefsDiscovery::noBridge() {
     m_pvc->startDiscovery();
 
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
-    QVERIFY(!m_pvc->viewDiscoveryLogButton()->isHidden());
-    QVERIFY(!m_pvc->discoverySaveButton()->isEnabled());
-    m_pvc->discoverySaveButton()->click();
+    QVERIFY(!prefsControl<QPushButton>(*m_pvc, "viewDiscoveryLogButton")->isHidden());
+    QVERIFY(!prefsControl<QPushButton>(*m_pvc, "discoverySaveButton")->isEnabled());
+    prefsControl<QPushButton>(*m_pvc, "discoverySaveButton")->click();
     QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
-    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), QStringLiteral("None"));
+    QCOMPARE(prefsControl<QLabel>(*m_pvc, "hueBridgeHostLabel")->text(), QStringLiteral("None"));
 }
 
 void TestPrefsDiscovery::cancelStopsAttempts_data() {
@@ -322,19 +323,19 @@ void TestPrefsDiscovery::cancelStopsAttempts() {
     QTRY_COMPARE(status(), QStringLiteral("Press Button On Hue and Release it!"));
 
     if (byButton)
-        m_pvc->discoverySheet()->findChild<QPushButton*>(QStringLiteral("discoveryCancelButton"))->click();
+        prefsControl<QPushButton>(*m_pvc, "discoveryCancelButton")->click();
     else
-        m_pvc->discoverySheet()->reject();
+        prefsControl<QDialog>(*m_pvc, "discoverySheet")->reject();
 
-    QVERIFY(!m_pvc->discoverySheet()->isVisible());
+    QVERIFY(!prefsControl<QDialog>(*m_pvc, "discoverySheet")->isVisible());
     QVERIFY(!m_pvc->timer()->isValid());
     QVERIFY(!m_pvc->dhd());
     // What was sent before the cancel may still be on its way.
     QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
     const int registrationsAtCancel = registrations(*m_bridge);
-    QTest::qWait(Clock::milliseconds(3.0));
+    QVERIFY(waitOnClock(3));
     QCOMPARE(registrations(*m_bridge), registrationsAtCancel);
-    QCOMPARE(m_pvc->hueBridgeHostLabel()->text(), QStringLiteral("None"));
+    QCOMPARE(prefsControl<QLabel>(*m_pvc, "hueBridgeHostLabel")->text(), QStringLiteral("None"));
     QVERIFY(UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey).isNull());
 }
 
@@ -400,10 +401,10 @@ void TestPrefsDiscovery::cancelledRunDoesNotEndItsSuccessor() {
     m_pvc->view()->window()->show();
     m_pvc->startDiscovery();
     m_pvc->cancelDiscovery();
-    QTest::qWait(Clock::milliseconds(15.0));
+    QVERIFY(waitOnClock(15));
     m_pvc->startDiscovery();
 
-    QTest::qWait(Clock::milliseconds(20.0));
+    QVERIFY(waitOnClock(20));
     QCOMPARE(status(), QStringLiteral("Searching for Hue..."));
     QVERIFY(m_pvc->dhd());
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Failed to find Hue"), 2 * Clock::milliseconds(30.0));
@@ -418,7 +419,7 @@ void TestPrefsDiscovery::lateReportAfterCancelStartsNoRetries() {
     m_pvc->foundHueAt(m_bridge->hostWithPort(), m_pvc->discoveryLog());
 
     QTRY_COMPARE(m_bridge->requests().size(), 1);
-    QTest::qWait(Clock::milliseconds(3.0));
+    QVERIFY(waitOnClock(3));
     QCOMPARE(m_bridge->requests().size(), 1);
     QVERIFY(!m_pvc->timer() || !m_pvc->timer()->isValid());
 }

@@ -2,6 +2,7 @@
 // a temporary settings folder.
 #include "platform/LoginItems.h"
 #include "support/IsolatedSettings.h"
+#include "support/PrefsControls.h"
 #include "support/WaitOnClock.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -75,7 +76,7 @@ void TestPrefsLoginItem::boxShowsTheEntryAtLoad() {
     if (!entry.isEmpty())
         writeEntry(entry);
     const auto pvc = loadedPrefs();
-    QCOMPARE(pvc->launchAtLoginCheckbox()->isChecked(), ticked);
+    QCOMPARE(prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->isChecked(), ticked);
     QCOMPARE(pvc->willLaunchAtLogin(), ticked);
 }
 
@@ -84,35 +85,35 @@ void TestPrefsLoginItem::tickingCreatesTheEntry() {
     LoginItems watcher;
     QSignalSpy reported(&watcher, &LoginItems::changed);
 
-    pvc->launchAtLoginCheckbox()->click();
+    prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->click();
 
     QVERIFY(LoginItems().containsApplication());
     // The box follows the entry, also once the change has been reported.
     QVERIFY(reported.wait());
     QVERIFY(waitOnClock(0.2));
-    QVERIFY(pvc->launchAtLoginCheckbox()->isChecked());
+    QVERIFY(prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->isChecked());
 }
 
 void TestPrefsLoginItem::untickingRemovesTheEntry() {
     QVERIFY(LoginItems().addApplication());
     const auto pvc = loadedPrefs();
-    QVERIFY(pvc->launchAtLoginCheckbox()->isChecked());
+    QVERIFY(prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->isChecked());
 
-    pvc->launchAtLoginCheckbox()->click();
+    prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->click();
 
     QVERIFY(!QFile::exists(entryPath()));
-    QVERIFY(!pvc->launchAtLoginCheckbox()->isChecked());
+    QVERIFY(!prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->isChecked());
 }
 
 void TestPrefsLoginItem::changesMadeElsewhereShow() {
     const auto pvc = loadedPrefs();
-    QVERIFY(!pvc->launchAtLoginCheckbox()->isChecked());
+    QVERIFY(!prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->isChecked());
 
     QVERIFY(LoginItems().addApplication());
-    QTRY_VERIFY(pvc->launchAtLoginCheckbox()->isChecked());
+    QTRY_VERIFY(prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->isChecked());
 
     QVERIFY(QFile::remove(entryPath()));
-    QTRY_VERIFY(!pvc->launchAtLoginCheckbox()->isChecked());
+    QTRY_VERIFY(!prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->isChecked());
 }
 
 // A file where the autostart folder should be: nothing can be written, and the box says so.
@@ -125,9 +126,9 @@ void TestPrefsLoginItem::entryThatCannotBeWrittenLeavesTheBoxUnticked() {
     const auto pvc = loadedPrefs();
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Cannot ")));
 
-    pvc->launchAtLoginCheckbox()->click();
+    prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->click();
 
-    QVERIFY(!pvc->launchAtLoginCheckbox()->isChecked());
+    QVERIFY(!prefsControl<QCheckBox>(*pvc, "launchAtLoginCheckbox")->isChecked());
 }
 
 QTEST_MAIN(TestPrefsLoginItem)

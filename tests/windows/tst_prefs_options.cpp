@@ -11,10 +11,12 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "support/FakeLogind.h"
+#include "support/PrefsControls.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/AboutPage.h"
 #include "windows/CloudCopies.h"
 #include "windows/Hyperlink.h"
+#include "windows/PrefsOptions.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QCheckBox>
@@ -163,11 +165,11 @@ void TestPrefsOptions::boxesShowStoredOptions() {
 
     const auto pvc = loadedPrefs();
 
-    QVERIFY(pvc->useBlackAndWhiteMenuBarIconsCheckbox()->isChecked());
-    QVERIFY(!pvc->sleepMode()->isChecked());
-    QVERIFY(!pvc->twitterButton()->isChecked());
-    QVERIFY(pvc->facebookButton()->isChecked());
-    QVERIFY(pvc->iCloudButton()->isChecked());
+    QVERIFY(prefsControl<QCheckBox>(*pvc, "useBlackAndWhiteMenuBarIconsCheckbox")->isChecked());
+    QVERIFY(!prefsControl<QCheckBox>(*pvc, "sleepMode")->isChecked());
+    QVERIFY(!prefsControl<QCheckBox>(*pvc, "twitterButton")->isChecked());
+    QVERIFY(prefsControl<QCheckBox>(*pvc, "facebookButton")->isChecked());
+    QVERIFY(prefsControl<QCheckBox>(*pvc, "iCloudButton")->isChecked());
 }
 
 void TestPrefsOptions::monochromeIcons_data() {
@@ -184,7 +186,7 @@ void TestPrefsOptions::monochromeIcons() {
     QFETCH(bool, ticked);
     QFETCH(QString, image);
     QFETCH(QString, alternateImage);
-    QCheckBox* box = m_pvc->useBlackAndWhiteMenuBarIconsCheckbox();
+    QCheckBox* box = prefsControl<QCheckBox>(*m_pvc, "useBlackAndWhiteMenuBarIconsCheckbox");
     box->setChecked(!ticked);
 
     box->click();
@@ -224,13 +226,13 @@ void TestPrefsOptions::launchShowsTheIconsOfTheOption() {
 
 void TestPrefsOptions::sleepModeHoldsTheSleepDelay() {
     QTest::ignoreMessage(QtInfoMsg, "Turn Sleep Mode On 1");
-    m_pvc->sleepMode()->click();
+    prefsControl<QCheckBox>(*m_pvc, "sleepMode")->click();
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaSleepMode), QStringLiteral("1"));
     QTRY_COMPARE(m_logind->heldLocks(), 1);
     QTRY_VERIFY(Workspace::shared().holdsSleepDelay());
 
     QTest::ignoreMessage(QtInfoMsg, "Turn Sleep Mode Off 0");
-    m_pvc->sleepMode()->click();
+    prefsControl<QCheckBox>(*m_pvc, "sleepMode")->click();
     m_fixture->settings.reload();
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaSleepMode), QStringLiteral("0"));
     QTRY_COMPARE(m_logind->heldLocks(), 0);
@@ -238,16 +240,16 @@ void TestPrefsOptions::sleepModeHoldsTheSleepDelay() {
 }
 
 void TestPrefsOptions::iCloudOnWithoutArchiveFiles() {
-    QVERIFY(!QFile::exists(RZLumettaPrefsViewController::presetArchivePath()));
-    QVERIFY(!QFile::exists(RZLumettaPrefsViewController::groupArchivePath()));
+    QVERIFY(!QFile::exists(PrefsOptions::presetArchivePath()));
+    QVERIFY(!QFile::exists(PrefsOptions::groupArchivePath()));
     QTest::ignoreMessage(QtInfoMsg, "Turn iCloud On");
 
-    m_pvc->iCloudButton()->click();
+    prefsControl<QCheckBox>(*m_pvc, "iCloudButton")->click();
 
     QVERIFY(archivesNothing(stored(CloudCopies::presetsKey)));
     QVERIFY(archivesNothing(stored(CloudCopies::groupsKey)));
     QCOMPARE(CloudMirror::startCount(), 2);
-    QVERIFY(m_pvc->iCloudButton()->isChecked());
+    QVERIFY(prefsControl<QCheckBox>(*m_pvc, "iCloudButton")->isChecked());
     m_fixture->settings.reload();
     QCOMPARE(stored(LumettaiCloud), QVariant(true));
 }
@@ -262,7 +264,7 @@ void TestPrefsOptions::iCloudOnCopiesTheArchiveFiles() {
     m_fixture->addGroup(QStringLiteral("Hall"), {QStringLiteral("0")});
     RZLumettaGroupStore::sharedStore()->save();
 
-    m_pvc->iCloudButton()->click();
+    prefsControl<QCheckBox>(*m_pvc, "iCloudButton")->click();
 
     QCOMPARE(archivedNames(stored(CloudCopies::presetsKey), RZLumettaPreset::decodableClasses()),
              (QStringList{"Evening", "Reading"}));
@@ -279,9 +281,9 @@ void TestPrefsOptions::iCloudOffLeavesTheCopies() {
     const auto pvc = loadedPrefs();
     QTest::ignoreMessage(QtInfoMsg, "Turn iCloud Off");
 
-    pvc->iCloudButton()->click();
+    prefsControl<QCheckBox>(*pvc, "iCloudButton")->click();
 
-    QVERIFY(!pvc->iCloudButton()->isChecked());
+    QVERIFY(!prefsControl<QCheckBox>(*pvc, "iCloudButton")->isChecked());
     QCOMPARE(stored(LumettaiCloud), QVariant(false));
     QCOMPARE(stored(CloudCopies::presetsKey), QVariant(QByteArray("earlier presets")));
     QCOMPARE(stored(CloudCopies::groupsKey), QVariant(QByteArray("earlier groups")));
@@ -290,7 +292,7 @@ void TestPrefsOptions::iCloudOffLeavesTheCopies() {
 
 void TestPrefsOptions::versionLabel() {
     QCoreApplication::setApplicationVersion(QStringLiteral("2.5.1 (beta)"));
-    QCOMPARE(loadedPrefs()->versionLabel()->text(), QStringLiteral("Lampwise 2.5.1 (beta)"));
+    QCOMPARE(prefsControl<QLabel>(*loadedPrefs(), "versionLabel")->text(), QStringLiteral("Lampwise 2.5.1 (beta)"));
 }
 
 void TestPrefsOptions::linksInTheLinkColour_data() {
@@ -316,10 +318,11 @@ void TestPrefsOptions::linksInTheLinkColour() {
 void TestPrefsOptions::linksOpenTheirPages() {
     OpenedLinks opened;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
-    m_pvc->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pvc->window()));
+    m_pvc->view()->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pvc->view()->window()));
     QList<QUrl> shown;
-    for (QLabel* label : {m_pvc->creditsLabel(), m_pvc->sourceLinkLabel()}) {
+    for (QLabel* label :
+         {prefsControl<QLabel>(*m_pvc, "creditsLabel"), prefsControl<QLabel>(*m_pvc, "sourceLinkLabel")}) {
         label->setFocus();
         for (const QUrl& page : linkedPages(label)) {
             shown << page;
@@ -364,7 +367,8 @@ void TestPrefsOptions::linksLeadToTheProjectPage() {
         expected = QUrl::fromLocalFile(LUMETTA_SOURCE_DIR "/README.md");
     QCOMPARE(aboutPage(), expected);
     const auto pvc = loadedPrefs();
-    const QList<QUrl> pages = linkedPages(pvc->creditsLabel()) + linkedPages(pvc->sourceLinkLabel());
+    const QList<QUrl> pages = linkedPages(prefsControl<QLabel>(*pvc, "creditsLabel")) +
+                              linkedPages(prefsControl<QLabel>(*pvc, "sourceLinkLabel"));
     QCOMPARE(pages, QList<QUrl>(3, expected));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/CloudMirror.h"
 #include "platform/UserDefaults.h"
 #include "support/LoopbackAddresses.h"
+#include "support/PrefsControls.h"
 #include "support/StoredBridgeFixture.h"
 #include "support/ToldNotices.h"
 #include "windows/CloudCopies.h"
@@ -73,7 +74,7 @@ private:
     void storePresets(const QStringList& names);
     void loadShownPrefs();
     void clickRow(int row);
-    QTableView* table() const { return m_pvc->presetsTableView(); }
+    QTableView* table() const { return prefsControl<QTableView>(*m_pvc, "presetsTableView"); }
     QStringList shownNames() const;
 
     std::unique_ptr<StoredBridgeFixture> m_fixture;
@@ -100,8 +101,8 @@ void TestPrefsPresets::storePresets(const QStringList& names) {
 
 void TestPrefsPresets::loadShownPrefs() {
     m_pvc->view();
-    m_pvc->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pvc->window()));
+    m_pvc->view()->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pvc->view()->window()));
 }
 
 void TestPrefsPresets::clickRow(int row) {
@@ -121,7 +122,7 @@ void TestPrefsPresets::tableShowsTheStore() {
     m_pvc->view();
     QCOMPARE(shownNames(), (QStringList{"Evening", "Reading", "Party"}));
     QVERIFY(table()->model()->flags(table()->model()->index(1, 0)) & Qt::ItemIsEditable);
-    QVERIFY(!m_pvc->removePresetButton()->isEnabled());
+    QVERIFY(!prefsControl<QPushButton>(*m_pvc, "removePresetButton")->isEnabled());
 
     // A preset made from the menu shows once the table is reloaded.
     RZLumettaPresetStore::sharedStore()->createPreset()->setName(QStringLiteral("From the menu"));
@@ -132,7 +133,9 @@ void TestPrefsPresets::tableShowsTheStore() {
 void TestPrefsPresets::reloadWaitsForTheView() {
     m_pvc->reloadPresetsTable();
     QVERIFY(!m_pvc->isViewLoaded());
-    QVERIFY(m_pvc->presetsTableView() == nullptr);
+    const QWidgetList widgets = QApplication::allWidgets();
+    QVERIFY(std::none_of(widgets.begin(), widgets.end(),
+                         [](const QWidget* widget) { return widget->objectName() == "presetsTableView"; }));
 }
 
 void TestPrefsPresets::renameInPlace_data() {
@@ -228,21 +231,21 @@ void TestPrefsPresets::remove() {
     QCOMPARE(shownNames(), left);
     QCOMPARE(namesIn(RZLumettaPresetStore::sharedStore()->allPresets()), left);
     QCOMPARE(namesIn(savedPresets()), left);
-    QCOMPARE(m_pvc->removePresetButton()->isEnabled(), buttonEnabled);
+    QCOMPARE(prefsControl<QPushButton>(*m_pvc, "removePresetButton")->isEnabled(), buttonEnabled);
 }
 
 // The button follows the last click in the table and the last removal, not the store.
 void TestPrefsPresets::removeButtonFollowsTheLastClick() {
     storePresets({"Evening"});
     loadShownPrefs();
-    QVERIFY(!m_pvc->removePresetButton()->isEnabled());
+    QVERIFY(!prefsControl<QPushButton>(*m_pvc, "removePresetButton")->isEnabled());
 
     clickRow(0);
-    QVERIFY(m_pvc->removePresetButton()->isEnabled());
+    QVERIFY(prefsControl<QPushButton>(*m_pvc, "removePresetButton")->isEnabled());
 
-    QTest::mouseClick(m_pvc->removePresetButton(), Qt::LeftButton);
+    QTest::mouseClick(prefsControl<QPushButton>(*m_pvc, "removePresetButton"), Qt::LeftButton);
     QCOMPARE(shownNames(), QStringList());
-    QVERIFY(!m_pvc->removePresetButton()->isEnabled());
+    QVERIFY(!prefsControl<QPushButton>(*m_pvc, "removePresetButton")->isEnabled());
 }
 
 // The copy written by an add holds the new preset before its read has filled it; the one written

@@ -4,6 +4,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "support/PrefsControls.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/ProgressIndicator.h"
 #include "windows/RZLumettaPrefsViewController.h"
@@ -21,7 +22,7 @@ class PopoverOpenings : public QObject {
     Q_OBJECT
 public:
     explicit PopoverOpenings(RZLumettaPrefsViewController* pvc) : m_pvc(pvc) {
-        pvc->popoverController()->installEventFilter(this);
+        prefsControl<QFrame>(*pvc, "popoverController")->installEventFilter(this);
     }
     struct Opening {
         QString status;
@@ -36,10 +37,11 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show) {
-            const QLabel* message = m_pvc->touchlinkMessageLabel();
+            const QLabel* message = prefsControl<QLabel>(*m_pvc, "touchlinkMessageLabel");
             const QSize unbroken = message->fontMetrics().size(0, message->text());
-            openings.append({m_pvc->touchlinkStatusLabel()->text(), message->text(),
-                             m_pvc->popoverController()->geometry(), m_pvc->touchlinkProgressIndicator()->isVisible(),
+            openings.append({prefsControl<QLabel>(*m_pvc, "touchlinkStatusLabel")->text(), message->text(),
+                             prefsControl<QFrame>(*m_pvc, "popoverController")->geometry(),
+                             prefsControl<QProgressBar>(*m_pvc, "touchlinkProgressIndicator")->isVisible(),
                              message->contentsRect().width() >= unbroken.width() &&
                                  message->heightForWidth(message->width()) <= unbroken.height()});
         }
@@ -65,7 +67,7 @@ private slots:
     void noHostFailsAtOnce();
 
 private:
-    void click() { QTest::mouseClick(m_pvc->triggerTouchlinkButton(), Qt::LeftButton); }
+    void click() { QTest::mouseClick(prefsControl<QPushButton>(*m_pvc, "triggerTouchlinkButton"), Qt::LeftButton); }
 
     std::unique_ptr<StoredBridgeFixture> m_fixture;
     std::shared_ptr<RZLumettaPrefsViewController> m_pvc;
@@ -75,8 +77,8 @@ void TestPrefsTouchlink::init() {
     m_fixture = std::make_unique<StoredBridgeFixture>();
     m_pvc = RZLumettaPrefsViewController::init();
     m_pvc->view();
-    m_pvc->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pvc->window()));
+    m_pvc->view()->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pvc->view()->window()));
 }
 
 void TestPrefsTouchlink::cleanup() {
@@ -115,9 +117,9 @@ void TestPrefsTouchlink::outcomes() {
     click();
 
     QVERIFY(m_pvc->touchlinkHue());
-    QVERIFY(m_pvc->touchlinkProgressIndicator()->isVisible());
-    QVERIFY(isAnimating(m_pvc->touchlinkProgressIndicator()));
-    QVERIFY(m_pvc->triggerTouchlinkButton()->isEnabled());
+    QVERIFY(prefsControl<QProgressBar>(*m_pvc, "touchlinkProgressIndicator")->isVisible());
+    QVERIFY(isAnimating(prefsControl<QProgressBar>(*m_pvc, "touchlinkProgressIndicator")));
+    QVERIFY(prefsControl<QPushButton>(*m_pvc, "triggerTouchlinkButton")->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(popover.openings.size(), 1, Clock::milliseconds(10) + 5000);
     const QList<SimRequest> requests = m_fixture->bridge.sim.requests();
     QCOMPARE(requests.size(), 1);
@@ -128,13 +130,13 @@ void TestPrefsTouchlink::outcomes() {
     QCOMPARE(popover.openings.first().message, message);
     QVERIFY(!popover.openings.first().indicatorVisible);
     QVERIFY(popover.openings.first().messageUnbroken);
-    QVERIFY(!isAnimating(m_pvc->touchlinkProgressIndicator()));
+    QVERIFY(!isAnimating(prefsControl<QProgressBar>(*m_pvc, "touchlinkProgressIndicator")));
     QVERIFY(!m_pvc->touchlinkHue());
-    const QPushButton* button = m_pvc->triggerTouchlinkButton();
+    const QPushButton* button = prefsControl<QPushButton>(*m_pvc, "triggerTouchlinkButton");
     const QPoint buttonBottom = button->mapToGlobal(QPoint(button->width() / 2, button->height()));
     QCOMPARE(popover.openings.first().geometry.top(), buttonBottom.y());
     QVERIFY(qAbs(popover.openings.first().geometry.center().x() - buttonBottom.x()) <= 1);
-    QVERIFY(m_pvc->popoverController()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(prefsControl<QFrame>(*m_pvc, "popoverController")->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 void TestPrefsTouchlink::noHostFailsAtOnce() {
@@ -145,7 +147,7 @@ void TestPrefsTouchlink::noHostFailsAtOnce() {
     QCOMPARE(popover.openings.first().status, QStringLiteral("Touchlink failed to find bulbs"));
     QVERIFY(popover.openings.first().message.startsWith(QStringLiteral("Result from Hue: ")));
     QVERIFY(popover.openings.first().message.size() > QStringLiteral("Result from Hue: ").size());
-    QVERIFY(!m_pvc->touchlinkProgressIndicator()->isVisible());
+    QVERIFY(!prefsControl<QProgressBar>(*m_pvc, "touchlinkProgressIndicator")->isVisible());
     QVERIFY(!m_pvc->touchlinkHue());
 }
 
