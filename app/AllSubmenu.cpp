@@ -1,8 +1,8 @@
 #include "app/AllSubmenu.h"
 
 #include "app/BrightnessEntry.h"
-#include "app/ColourEntries.h"
-#include "app/ColourWellTags.h"
+#include "app/ColorEntries.h"
+#include "app/ColorWellTags.h"
 #include "app/DelegateActions.h"
 #include "model/LampTarget.h"
 #include "platform/Localized.h"
@@ -19,14 +19,14 @@ std::shared_ptr<Menu> allSubmenu(RZLumettaAppDelegate* delegate) {
     submenu->addItem(localized("Off"), entryAction(delegate, &D::allOff), QStringLiteral("F"));
     submenu->addItem(localized("Set Alarm"), entryAction(delegate, &D::alarmsetall), QStringLiteral("A"));
     submenu->addItem(localized("Flash Lights"), entryAction(delegate, &D::makeflash), QStringLiteral("J"));
-    ColourEntries::addColourTextEntries(*submenu, delegate, all, all);
+    ColorEntries::addColorTextEntries(*submenu, delegate, all, all);
     submenu->addSeparatorItem();
     submenu->addItem(QString())->setImageNamed(QStringLiteral("bar2"));
     addBrightnessEntry(*submenu, delegate, QStringLiteral("All"), all, &D::sliderDidMoveAll, QSize(200, 60),
                        submenuSliderBrightness);
     submenu->addSeparatorItem();
-    ColourEntries::addChartEntries(*submenu, QStringLiteral("  Color   "), QStringLiteral("All"),
-                                   {QString(), all, QString()}, 60);
-    ColourEntries::addColourWellEntry(*submenu, delegate, QString(), all, AllColorWellTag);
+    ColorEntries::addChartEntries(*submenu, QStringLiteral("  Color   "), QStringLiteral("All"),
+                                  {QString(), all, QString()}, 60);
+    ColorEntries::addColorWellEntry(*submenu, delegate, QString(), all, AllColorWellTag);
     return submenu;
 }

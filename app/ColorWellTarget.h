@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ColourWellTags.h"
+#include "app/ColorWellTags.h"
 #include "model/LampTarget.h"
 
 class ColorWell;

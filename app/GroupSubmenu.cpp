@@ -1,8 +1,8 @@
 #include "app/GroupSubmenu.h"
 
 #include "app/BrightnessEntry.h"
-#include "app/ColourEntries.h"
-#include "app/ColourWellTags.h"
+#include "app/ColorEntries.h"
+#include "app/ColorWellTags.h"
 #include "app/DelegateActions.h"
 #include "app/ViewHolder.h"
 #include "bridge/LampDescriptionCuts.h"
@@ -74,7 +74,7 @@ std::shared_ptr<Menu> groupSubmenu(D* delegate, const std::shared_ptr<RZLumettaG
     addGroupEntry(*submenu, delegate, group, "On", &D::groupOn);
     addGroupEntry(*submenu, delegate, group, "Set Alarm", &D::alarmsetgroup);
     addGroupEntry(*submenu, delegate, group, "Rename Group", &D::renameGroup);
-    ColourEntries::addColourTextEntries(*submenu, delegate, name, name);
+    ColorEntries::addColorTextEntries(*submenu, delegate, name, name);
     submenu->addItem(localized("Delete Group"), entryAction(delegate, &D::deleteGroup))
         ->setRepresentedObject(represented);
     submenu->addSeparatorItem();
@@ -82,9 +82,9 @@ std::shared_ptr<Menu> groupSubmenu(D* delegate, const std::shared_ptr<RZLumettaG
     addBrightnessEntry(*submenu, delegate, name, name, &D::sliderDidMoveGroup, QSize(200, 60), submenuSliderBrightness)
         ->setRepresentedObject(represented);
     submenu->addSeparatorItem();
-    ColourEntries::addChartEntries(*submenu, QStringLiteral("  Color   "), QStringLiteral("All"),
-                                   {QString(), LampTarget::groupMarker, name}, 40);
-    ColourEntries::addColourWellEntry(*submenu, delegate, name, name, GroupColorWellTag)
+    ColorEntries::addChartEntries(*submenu, QStringLiteral("  Color   "), QStringLiteral("All"),
+                                  {QString(), LampTarget::groupMarker, name}, 40);
+    ColorEntries::addColorWellEntry(*submenu, delegate, name, name, GroupColorWellTag)
         ->setRepresentedObject(represented);
     return submenu;
 }

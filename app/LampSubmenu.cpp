@@ -1,7 +1,7 @@
 #include "app/LampSubmenu.h"
 
-#include "app/ColourEntries.h"
-#include "app/ColourWellTags.h"
+#include "app/ColorEntries.h"
+#include "app/ColorWellTags.h"
 #include "app/DelegateActions.h"
 #include "platform/Localized.h"
 #include "platform/Menu.h"
@@ -13,13 +13,13 @@ std::shared_ptr<Menu> lampSubmenu(RZLumettaAppDelegate* delegate, const QString&
                                   bool lampIsOn) {
     using D = RZLumettaAppDelegate;
     auto submenu = Menu::create();
-    ColourEntries::addChartEntries(*submenu, QStringLiteral("Color"), label, {label, index, QString()}, 40);
+    ColorEntries::addChartEntries(*submenu, QStringLiteral("Color"), label, {label, index, QString()}, 40);
     submenu->addSeparatorItem();
-    ColourEntries::addColourWellEntry(*submenu, delegate, QString(), index, LampColorWellTag);
+    ColorEntries::addColorWellEntry(*submenu, delegate, QString(), index, LampColorWellTag);
     submenu->addSeparatorItem();
     submenu->addItem(localized("Rename Lamp"), entryAction(delegate, &D::rename))->setRepresentedObject(label);
     submenu->addItem(localized("Set Alarm"), entryAction(delegate, &D::alarmset))->setRepresentedObject(label);
-    ColourEntries::addColourTextEntries(*submenu, delegate, label, index);
+    ColorEntries::addColorTextEntries(*submenu, delegate, label, index);
     submenu->addSeparatorItem();
     MenuItem* onOff =
         submenu->addItem(lampIsOn ? localized("Turn Off") : localized("Turn On"), entryAction(delegate, &D::turnoff));

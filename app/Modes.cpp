@@ -1,7 +1,7 @@
 // The preset loop and the random colour mode; ModeController keeps their state.
 #include "app/RZLumettaAppDelegate.h"
 
-#include "app/RandomColours.h"
+#include "app/RandomColors.h"
 
 void RZLumettaAppDelegate::endModesQuietly() {
     m_modes.endQuietly();
@@ -32,5 +32,5 @@ void RZLumettaAppDelegate::loop() {
 }
 
 void RZLumettaAppDelegate::random() {
-    colourLampsAtRandom();
+    colorLampsAtRandom();
 }

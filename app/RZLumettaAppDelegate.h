@@ -54,7 +54,7 @@ public:
     void menuWillOpen(Menu* menu) override;
     void menuDidClose(Menu* menu) override;
 
-    // Colour entry (ColourEntryActions.cpp). Each takes its target from the sender: the tool tip
+    // Colour entry (ColorEntryActions.cpp). Each takes its target from the sender: the tool tip
     // ("All", a group name or a lamp index text) and, for colour wells, the tag.
     void controlTextDidChange(QLineEdit* field);
     void setcolor(QWidget* sender);

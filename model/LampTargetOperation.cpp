@@ -49,7 +49,7 @@ void actOnTarget(const TargetSource& source, GroupReads reads, LampWork work, co
                 actInRead(target, hue, work);
                 return;
             }
-            if (reads == GroupReads::FirstReadAndPerMember || holdsLamps(hue))
+            if (reads == GroupReads::FirstReadThenMembersAlways || holdsLamps(hue))
                 readMembers(target.text(), work, context);
         },
         context);

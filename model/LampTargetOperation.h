@@ -23,10 +23,10 @@ enum class GroupReads {
     PerMember,
     // A first read; when it gave lamps and the target is a group, one read per member follows
     // (hexadecimal and RGB "Apply").
-    FirstReadThenPerMember,
+    FirstReadThenMembersIfLamps,
     // A first read; when the target is a group, one read per member follows whatever the first
     // read gave (the chart views).
-    FirstReadAndPerMember,
+    FirstReadThenMembersAlways,
 };
 
 // Runs `work` once on every lamp the target names, each lamp taken from a fresh read of the stored
@@ -41,7 +41,7 @@ enum class GroupReads {
 // Reads made:                 "All" or one lamp   a group of m members
 //   OneRead                   1                   1
 //   PerMember                 1                   m
-//   FirstReadThenPerMember    1                   1 + m, or 1 when the first read gave no lamps
-//   FirstReadAndPerMember     1                   1 + m
+//   FirstReadThenMembersIfLamps    1                   1 + m, or 1 when the first read gave no lamps
+//   FirstReadThenMembersAlways     1                   1 + m
 void actOnTarget(const TargetSource& target, GroupReads reads, LampWork work, const QObject* context = nullptr);
 void actOnTarget(const LampTarget& target, GroupReads reads, LampWork work, const QObject* context = nullptr);

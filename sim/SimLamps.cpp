@@ -33,9 +33,9 @@ bool takesKey(SimLampKind kind, const QString& key) {
         return true;
     if (key == u"ct")
         return kind != SimLampKind::Dimmable;
-    static const QStringList colourOnly{QStringLiteral("hue"), QStringLiteral("sat"), QStringLiteral("xy"),
-                                        QStringLiteral("effect")};
-    return kind == SimLampKind::Color && colourOnly.contains(key);
+    static const QStringList colorOnly{QStringLiteral("hue"), QStringLiteral("sat"), QStringLiteral("xy"),
+                                       QStringLiteral("effect")};
+    return kind == SimLampKind::Color && colorOnly.contains(key);
 }
 
 QJsonObject stateOf(SimLampKind kind) {

@@ -91,14 +91,14 @@ void ChartView::pickAndWrite(const QMouseEvent& event) {
     // The event's place moves the marker; the colour comes from where the pointer is now.
     m_center = QPointF(event.position().x(), height() - event.position().y());
     update();
-    const std::optional<Color> colour = sampleAt(Screen::pointerLocation());
-    if (!colour)
+    const std::optional<Color> sampled = sampleAt(Screen::pointerLocation());
+    if (!sampled)
         return;
-    const ColorWrite color{bridgeColor(*colour), miredsAt(event.position(), *colour)};
+    const ColorWrite color{bridgeColor(*sampled), miredsAt(event.position(), *sampled)};
     // The menu closes and drops its views at any moment; a click already made still colours its lamps.
     m_sends->send([targets = m_targets, color] {
         actOnTarget([targets] { return LampTarget::chartViewTarget(targets->string2, targets->string3); },
-                    GroupReads::FirstReadAndPerMember,
+                    GroupReads::FirstReadThenMembersAlways,
                     [color](const std::shared_ptr<RZHueLight>& lamp) { writeLampColor(*lamp, color); });
     });
 }

@@ -60,7 +60,7 @@ private slots:
     void startingARunningModeReplacesItsTimer_data();
     void startingARunningModeReplacesItsTimer();
     void randomizeEndsTheLoopWithoutItsAnnouncement();
-    void randomTickSwitchesOnAndColoursEveryLamp();
+    void randomTickSwitchesOnAndColorsEveryLamp();
     void tickDueWhileAMenuIsOpenComesWhenItCloses();
     void switchesAreAnnouncedFiveSecondsLater_data();
     void switchesAreAnnouncedFiveSecondsLater();
@@ -236,7 +236,7 @@ void TestModes::randomizeEndsTheLoopWithoutItsAnnouncement() {
 
 // Each lamp is switched on and gets the colour of its own three draws, red, green, blue, each
 // modulo 255, so no component reaches 255; white and dimmable lamps get what they take of it.
-void TestModes::randomTickSwitchesOnAndColoursEveryLamp() {
+void TestModes::randomTickSwitchesOnAndColorsEveryLamp() {
     m_fixture.reset();
     m_fixture = std::make_unique<StoredBridgeFixture>(4);
     std::srand(1);
@@ -256,21 +256,21 @@ void TestModes::randomTickSwitchesOnAndColoursEveryLamp() {
         const QList<QJsonObject>& bodies = writes.value(number);
         QCOMPARE(bodies.size(), 2);
         const auto switchedOn = [](const QJsonObject& body) { return body.value("on").toBool(); };
-        const auto coloured = [](const QJsonObject& body) { return body.contains("bri"); };
+        const auto colored = [](const QJsonObject& body) { return body.contains("bri"); };
         QVERIFY(std::any_of(bodies.cbegin(), bodies.cend(), switchedOn));
-        const auto found = std::find_if(bodies.cbegin(), bodies.cend(), coloured);
+        const auto found = std::find_if(bodies.cbegin(), bodies.cend(), colored);
         QVERIFY(found != bodies.cend());
         // Whether the colour also switches the lamp on depends on which read answers first.
-        QJsonObject colour = *found;
-        colour.remove("on");
+        QJsonObject color = *found;
+        color.remove("on");
         const ColorWrite& values = expected.at(number - 1);
         const QJsonObject drawn{{"hue", int(values.values.hue)},
                                 {"sat", int(values.values.saturation)},
                                 {"bri", int(values.values.brightness)}};
-        QJsonObject expectedColour = colourWriteTo(number, drawn, int(values.mireds));
-        expectedColour.remove("on");
-        QCOMPARE(colour, expectedColour);
-        QVERIFY(colour.value("bri").toInt() <= 254);
+        QJsonObject expectedColor = colorWriteTo(number, drawn, int(values.mireds));
+        expectedColor.remove("on");
+        QCOMPARE(color, expectedColor);
+        QVERIFY(color.value("bri").toInt() <= 254);
     }
     QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }

@@ -79,7 +79,7 @@ private slots:
     void toggleMenuRebuildsOnlyWhileActive();
     void emptyStoresGiveFixedEntries();
     void allSubmenu();
-    void colourEntrySubmenus();
+    void colorEntrySubmenus();
     void modeSubmenusMarkRunningMode_data();
     void modeSubmenusMarkRunningMode();
     void presetEntries();
@@ -90,8 +90,8 @@ private slots:
     void groupReadWithoutLampsAppendsNothing_data();
     void groupReadWithoutLampsAppendsNothing();
     void groupReadFillsTheSubmenuOfItsRebuild();
-    void colourEntryLabelsToggleTheMenu_data();
-    void colourEntryLabelsToggleTheMenu();
+    void colorEntryLabelsToggleTheMenu_data();
+    void colorEntryLabelsToggleTheMenu();
     void closingTheMenuRebuildsIt();
     void becomingActivePopsUpTheCurrentMenu();
     void statusItemClickRebuildsWithoutPopUp();
@@ -170,7 +170,7 @@ void TestStatusMenu::allSubmenu() {
     QCOMPARE(describeEntries(*all), expected);
 }
 
-void TestStatusMenu::colourEntrySubmenus() {
+void TestStatusMenu::colorEntrySubmenus() {
     launch();
     Menu* all = entryTitled(menu(), "«All»")->submenu();
     QCOMPARE(describeEntries(*entryTitled(all, "Set with Hex Color")->submenu()), hexEntries("All", "All"));
@@ -346,7 +346,7 @@ void TestStatusMenu::groupReadFillsTheSubmenuOfItsRebuild() {
 }
 
 // The label and field entries of the colour entry submenus rebuild the menu and pop it up again.
-void TestStatusMenu::colourEntryLabelsToggleTheMenu_data() {
+void TestStatusMenu::colorEntryLabelsToggleTheMenu_data() {
     QTest::addColumn<QString>("submenu");
     QTest::addColumn<int>("entry");
     QTest::newRow("hexadecimal label") << "Set with Hex Color" << 0;
@@ -355,7 +355,7 @@ void TestStatusMenu::colourEntryLabelsToggleTheMenu_data() {
     QTest::newRow("blue field") << "Set with RGB Color" << 5;
 }
 
-void TestStatusMenu::colourEntryLabelsToggleTheMenu() {
+void TestStatusMenu::colorEntryLabelsToggleTheMenu() {
     QFETCH(QString, submenu);
     QFETCH(int, entry);
     launch();

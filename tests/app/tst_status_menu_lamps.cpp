@@ -66,7 +66,7 @@ private slots:
     void emptyLampListLeavesBadge();
     void swatchTitles_data();
     void swatchTitles();
-    void lampWithoutColour();
+    void lampWithoutColor();
     void firstOfTwoRebuildsAnsweringLast();
     void readAnsweringWhileMenuIsOpen_data();
     void readAnsweringWhileMenuIsOpen();
@@ -250,7 +250,7 @@ void TestStatusMenuLamps::swatchTitles() {
 }
 
 // Values the lamp does not report read as 0: a black swatch and the slider at 0.
-void TestStatusMenuLamps::lampWithoutColour() {
+void TestStatusMenuLamps::lampWithoutColor() {
     const QJsonObject state{
         {"config", QJsonObject{{"name", "Philips hue"}}},
         {"lights",
@@ -370,7 +370,7 @@ void TestStatusMenuLamps::entriesDrivenAsClicksReachTheBridge() {
     QCOMPARE(lamps, written);
     for (const LampRequest& write : stateWrites(sim())) {
         if (red)
-            QCOMPARE(write.body, colourWriteTo(write.lamp, {{"hue", 0}, {"sat", 255}, {"bri", 255}}, 500));
+            QCOMPARE(write.body, colorWriteTo(write.lamp, {{"hue", 0}, {"sat", 255}, {"bri", 255}}, 500));
         else
             QVERIFY(!write.body.contains("sat") && !write.body.contains("ct"));
     }

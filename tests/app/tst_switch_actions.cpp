@@ -11,7 +11,7 @@
 #include <QSlider>
 #include <QtTest>
 
-class SwitchActionsTest : public QObject {
+class TestSwitchActions : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -30,13 +30,13 @@ private:
     std::unique_ptr<DelegateActionFixture> m_fixture;
 };
 
-void SwitchActionsTest::init() {
+void TestSwitchActions::init() {
     m_fixture = std::make_unique<DelegateActionFixture>();
     m_fixture->addGroup("Three", {"0", "1", "2"});
     m_fixture->addGroup("Empty", {});
 }
 
-void SwitchActionsTest::brightnessReachesItsTarget_data() {
+void TestSwitchActions::brightnessReachesItsTarget_data() {
     QTest::addColumn<QString>("slider"); // lamp, all or group
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<int>("value");
@@ -72,7 +72,7 @@ void SwitchActionsTest::brightnessReachesItsTarget_data() {
                                              << "Kitchen" << 10 << "refused" << 2 << none << false;
 }
 
-void SwitchActionsTest::brightnessReachesItsTarget() {
+void TestSwitchActions::brightnessReachesItsTarget() {
     QFETCH(QString, slider);
     QFETCH(QString, toolTip);
     QFETCH(int, value);
@@ -106,7 +106,7 @@ void SwitchActionsTest::brightnessReachesItsTarget() {
         QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
-void SwitchActionsTest::switchingReachesItsTarget_data() {
+void TestSwitchActions::switchingReachesItsTarget_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("bridge");
@@ -147,7 +147,7 @@ void SwitchActionsTest::switchingReachesItsTarget_data() {
                                                 << "unreachable" << 0 << none << false;
 }
 
-void SwitchActionsTest::switchingReachesItsTarget() {
+void TestSwitchActions::switchingReachesItsTarget() {
     QFETCH(QString, action);
     QFETCH(QString, toolTip);
     QFETCH(QString, bridge);
@@ -176,7 +176,7 @@ void SwitchActionsTest::switchingReachesItsTarget() {
 }
 
 // The entry's title was made with the menu; the bridge may have changed the lamp since.
-void SwitchActionsTest::turnoffReversesWhatTheBridgeReportsNow_data() {
+void TestSwitchActions::turnoffReversesWhatTheBridgeReportsNow_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<bool>("onAtTheBridge");
@@ -191,7 +191,7 @@ void SwitchActionsTest::turnoffReversesWhatTheBridgeReportsNow_data() {
                                                << "7" << true << QList<QJsonObject>{};
 }
 
-void SwitchActionsTest::turnoffReversesWhatTheBridgeReportsNow() {
+void TestSwitchActions::turnoffReversesWhatTheBridgeReportsNow() {
     QFETCH(QString, title);
     QFETCH(QString, toolTip);
     QFETCH(bool, onAtTheBridge);
@@ -210,7 +210,7 @@ void SwitchActionsTest::turnoffReversesWhatTheBridgeReportsNow() {
 }
 
 // A value sent keeps what the slider showed when it was sent, whatever the slider shows later.
-void SwitchActionsTest::sliderValueIsTakenWhenTheActionRuns() {
+void TestSwitchActions::sliderValueIsTakenWhenTheActionRuns() {
     m_fixture->bridge.sim.setReplyDelay(100);
     QSlider slider;
     slider.setRange(0, 255);
@@ -224,7 +224,7 @@ void SwitchActionsTest::sliderValueIsTakenWhenTheActionRuns() {
     QCOMPARE(m_fixture->stateWriteBodies(), (QList<QJsonObject>{{{"on", true}, {"bri", 40}}}));
 }
 
-void SwitchActionsTest::dragSendsFewValuesAndEndsOnTheLast_data() {
+void TestSwitchActions::dragSendsFewValuesAndEndsOnTheLast_data() {
     QTest::addColumn<QString>("slider");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QList<int>>("lamps");
@@ -238,7 +238,7 @@ void SwitchActionsTest::dragSendsFewValuesAndEndsOnTheLast_data() {
 
 // A bridge that takes 100 ms for every answer, and a half-second drag over 31 values: while one
 // value is on its way only the newest waits, and the last one always reaches every lamp.
-void SwitchActionsTest::dragSendsFewValuesAndEndsOnTheLast() {
+void TestSwitchActions::dragSendsFewValuesAndEndsOnTheLast() {
     QFETCH(QString, slider);
     QFETCH(QString, toolTip);
     QFETCH(QList<int>, lamps);
@@ -277,5 +277,5 @@ void SwitchActionsTest::dragSendsFewValuesAndEndsOnTheLast() {
     }
 }
 
-QTEST_MAIN(SwitchActionsTest)
+QTEST_MAIN(TestSwitchActions)
 #include "tst_switch_actions.moc"

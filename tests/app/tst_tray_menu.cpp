@@ -46,7 +46,7 @@ class TestTrayMenu : public QObject {
 private slots:
     void initTestCase();
     void cleanup();
-    void clickOnChartColoursEveryLamp();
+    void clickOnChartColorsEveryLamp();
 
 private:
     std::unique_ptr<StoredBridgeFixture> m_fixture;
@@ -69,7 +69,7 @@ void TestTrayMenu::cleanup() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestTrayMenu::clickOnChartColoursEveryLamp() {
+void TestTrayMenu::clickOnChartColorsEveryLamp() {
     m_fixture = std::make_unique<StoredBridgeFixture>(3);
     m_delegate = std::make_unique<RZLumettaAppDelegate>();
     m_delegate->applicationDidFinishLaunching();
@@ -107,9 +107,9 @@ void TestTrayMenu::clickOnChartColoursEveryLamp() {
     const QPoint onChart(image.width() * 3 / 4, image.height() / 2);
     const QColor drawn = image.pixelColor(onChart);
     const ColorWrite expected = colorWrite(Color::deviceRGB(drawn.redF(), drawn.greenF(), drawn.blueF()));
-    const QJsonObject expectedColour{{"hue", int(expected.values.hue)},
-                                     {"sat", int(expected.values.saturation)},
-                                     {"bri", int(expected.values.brightness)}};
+    const QJsonObject expectedColor{{"hue", int(expected.values.hue)},
+                                    {"sat", int(expected.values.saturation)},
+                                    {"bri", int(expected.values.brightness)}};
 
     QVERIFY(movePointer(chart->mapToGlobal(chartOrigin + onChart)));
     QVERIFY(clickAt(chart->mapToGlobal(chartOrigin + onChart)));
@@ -119,7 +119,7 @@ void TestTrayMenu::clickOnChartColoursEveryLamp() {
     QVERIFY(BridgeFixture::waitUntilIdle());
     const QList<LampRequest> writes = stateWrites(m_fixture->bridge.sim);
     for (int write = 0; write < 6; ++write) {
-        QJsonObject body = colourWriteTo(writes.at(write).lamp, expectedColour, int(expected.mireds));
+        QJsonObject body = colorWriteTo(writes.at(write).lamp, expectedColor, int(expected.mireds));
         if (write >= 3)
             body.remove("on");
         QCOMPARE(writes.at(write).body, body);

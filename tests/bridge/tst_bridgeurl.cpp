@@ -2,14 +2,14 @@
 
 #include <QTest>
 
-class BridgeURLTest : public QObject {
+class TestBridgeURL : public QObject {
     Q_OBJECT
 private slots:
     void urls_data();
     void urls();
 };
 
-void BridgeURLTest::urls_data() {
+void TestBridgeURL::urls_data() {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QStringList>("segments");
     QTest::addColumn<QString>("url"); // null: no valid URL
@@ -28,7 +28,7 @@ void BridgeURLTest::urls_data() {
     QTest::newRow("empty host") << "" << QStringList{"ABC"} << QString();
 }
 
-void BridgeURLTest::urls() {
+void TestBridgeURL::urls() {
     QFETCH(QString, host);
     QFETCH(QStringList, segments);
     QFETCH(QString, url);
@@ -41,5 +41,5 @@ void BridgeURLTest::urls() {
     QCOMPARE(made.toString(), url);
 }
 
-QTEST_GUILESS_MAIN(BridgeURLTest)
+QTEST_GUILESS_MAIN(TestBridgeURL)
 #include "tst_bridgeurl.moc"

@@ -21,7 +21,7 @@ QStringList lampNames(const RZHue& hue) {
 
 } // namespace
 
-class HueTest : public QObject {
+class TestHue : public QObject {
     Q_OBJECT
 private slots:
     void readFillsBridgeAndLamps();
@@ -47,7 +47,7 @@ private slots:
     void descriptionText();
 };
 
-void HueTest::readFillsBridgeAndLamps() {
+void TestHue::readFillsBridgeAndLamps() {
     BridgeFixture bridge;
     bridge.sim.setBridgeName("Upstairs");
     const auto outcome = bridge.read();
@@ -66,7 +66,7 @@ void HueTest::readFillsBridgeAndLamps() {
     QCOMPARE(bridge.lastRequest().rawBody, QByteArray());
 }
 
-void HueTest::lampsInNumberOrder() {
+void TestHue::lampsInNumberOrder() {
     BridgeFixture bridge(0);
     bridge.sim.addLight("ten", 10);
     bridge.sim.addLight("two", 2);
@@ -82,7 +82,7 @@ void HueTest::lampsInNumberOrder() {
     QCOMPARE(lampNames(*bridge.read().hue), (QStringList{"one", "two", "ten", "eleven"}));
 }
 
-void HueTest::schedulesAreRead() {
+void TestHue::schedulesAreRead() {
     BridgeFixture bridge;
     const QString tomorrow = QDateTime::currentDateTime().addDays(1).toString("yyyy-MM-dd'T'HH:mm:ss");
     bridge.readLight(1)->setalarm("Wake", "Morning", "on", tomorrow);
@@ -94,7 +94,7 @@ void HueTest::schedulesAreRead() {
              QJsonValue("/api/" + bridge.username + "/lights/2/state"));
 }
 
-void HueTest::bridgeChangesShowAtTheNextRead() {
+void TestHue::bridgeChangesShowAtTheNextRead() {
     BridgeFixture bridge;
     QVERIFY(bridge.read().hue->lights().at(1)->reachable());
     bridge.sim.setReachable(2, false);
@@ -105,7 +105,7 @@ void HueTest::bridgeChangesShowAtTheNextRead() {
     QVERIFY(hue->lights().at(1)->description().contains("\tReachable: False\n"));
 }
 
-void HueTest::unknownUsernameLeavesUnauthenticated() {
+void TestHue::unknownUsernameLeavesUnauthenticated() {
     BridgeFixture bridge;
     const auto outcome = bridge.read(RZHue::initWithHueHost(bridge.sim.hostWithPort(), "stranger"));
     QVERIFY(outcome.completed);
@@ -116,14 +116,14 @@ void HueTest::unknownUsernameLeavesUnauthenticated() {
     QVERIFY(outcome.hue->name().isNull());
 }
 
-void HueTest::emptyLampListIsAuthenticated() {
+void TestHue::emptyLampListIsAuthenticated() {
     BridgeFixture bridge(0);
     const auto hue = bridge.read().hue;
     QVERIFY(hue->authenticated());
     QVERIFY(hue->lights().isEmpty());
 }
 
-void HueTest::documentWithoutNameStaysUnauthenticated() {
+void TestHue::documentWithoutNameStaysUnauthenticated() {
     BridgeFixture bridge;
     bridge.sim.setReplyOverride("GET", "/api/" + bridge.username, 200,
                                 R"({"config":{"swversion":"1"},"lights":{"1":{"name":"a","state":{}}}})");
@@ -133,7 +133,7 @@ void HueTest::documentWithoutNameStaysUnauthenticated() {
     QCOMPARE(hue->swversion(), QStringLiteral("1"));
 }
 
-void HueTest::errorListKeepsEarlierLamps() {
+void TestHue::errorListKeepsEarlierLamps() {
     BridgeFixture bridge;
     const auto hue = bridge.read().hue;
     QVERIFY(hue->authenticated());
@@ -144,7 +144,7 @@ void HueTest::errorListKeepsEarlierLamps() {
     QCOMPARE(hue->name(), QStringLiteral("Philips hue"));
 }
 
-void HueTest::badReadReplies_data() {
+void TestHue::badReadReplies_data() {
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("fault");
     QTest::addColumn<QByteArray>("reply");
@@ -192,7 +192,7 @@ void HueTest::badReadReplies_data() {
     QTest::newRow("absent host") << QString("(absent)") << none << QByteArray() << true << false << QStringList();
 }
 
-void HueTest::badReadReplies() {
+void TestHue::badReadReplies() {
     QFETCH(QString, host);
     QFETCH(int, fault);
     QFETCH(QByteArray, reply);
@@ -215,7 +215,7 @@ void HueTest::badReadReplies() {
         QVERIFY(bridge.sim.requests().isEmpty());
 }
 
-void HueTest::badWriteReplies_data() {
+void TestHue::badWriteReplies_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("reply");
@@ -238,7 +238,7 @@ void HueTest::badWriteReplies_data() {
     QTest::newRow("closed mid-body") << int(SimFault::CloseMidReply) << 200 << QByteArray() << true << false;
 }
 
-void HueTest::badWriteReplies() {
+void TestHue::badWriteReplies() {
     QFETCH(int, fault);
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
@@ -263,7 +263,7 @@ void HueTest::badWriteReplies() {
     QCOMPARE(light->brightness(), std::optional<double>(254));
 }
 
-void HueTest::setHostReaddressesLamps() {
+void TestHue::setHostReaddressesLamps() {
     BridgeFixture bridge;
     const auto hue = bridge.read().hue;
     hue->setHost("10.0.0.9");
@@ -276,7 +276,7 @@ void HueTest::setHostReaddressesLamps() {
     }
 }
 
-void HueTest::switchingAllLamps() {
+void TestHue::switchingAllLamps() {
     BridgeFixture bridge;
     const auto hue = bridge.read().hue;
     hue->lights().at(1)->setBrightness(5);
@@ -297,7 +297,7 @@ void HueTest::switchingAllLamps() {
     QCOMPARE(bridge.sim.light(3)["state"].toObject()["on"], QJsonValue(true));
 }
 
-void HueTest::switchingWithoutLampsSendsNothing() {
+void TestHue::switchingWithoutLampsSendsNothing() {
     BridgeFixture bridge;
     const auto hue = bridge.freshHue();
     hue->allLightsOff();
@@ -307,7 +307,7 @@ void HueTest::switchingWithoutLampsSendsNothing() {
     QVERIFY(bridge.sim.requests().isEmpty());
 }
 
-void HueTest::writeAllWritesEveryLamp() {
+void TestHue::writeAllWritesEveryLamp() {
     BridgeFixture bridge;
     bridge.sim.setLightState(2, QJsonObject{{"on", true}});
     const auto hue = bridge.read().hue;
@@ -320,7 +320,7 @@ void HueTest::writeAllWritesEveryLamp() {
         QVERIFY2(light->writeSuccess(), qPrintable(light->writeMessage()));
 }
 
-void HueTest::registration_data() {
+void TestHue::registration_data() {
     QTest::addColumn<bool>("pressed");
     QTest::addColumn<bool>("keepsProposed");
     QTest::newRow("today's bridge makes the username up") << true << false;
@@ -329,7 +329,7 @@ void HueTest::registration_data() {
 }
 
 // The body proposes no username (today's bridges refuse one that does); the bridge's own comes back.
-void HueTest::registration() {
+void TestHue::registration() {
     QFETCH(bool, pressed);
     QFETCH(bool, keepsProposed);
     BridgeFixture bridge;
@@ -352,7 +352,7 @@ void HueTest::registration() {
     QVERIFY(bridge.read(RZHue::initWithHueHost(bridge.sim.hostWithPort(), received.first())).hue->authenticated());
 }
 
-void HueTest::registrationAfterAutomaticLinkPress() {
+void TestHue::registrationAfterAutomaticLinkPress() {
     BridgeFixture bridge;
     bridge.sim.setAutoPressLinkAfter(0.05);
     const auto hue = RZHue::initWithHueHost(bridge.sim.hostWithPort(), RZHue::generateUsername());
@@ -366,7 +366,7 @@ void HueTest::registrationAfterAutomaticLinkPress() {
     QCOMPARE(received.size(), 1);
 }
 
-void HueTest::generatedUsernames() {
+void TestHue::generatedUsernames() {
     const QString first = RZHue::generateUsername();
     const QString second = RZHue::generateUsername();
     const QRegularExpression form("^[0-9A-F]{32}$");
@@ -375,7 +375,7 @@ void HueTest::generatedUsernames() {
     QVERIFY(first != second);
 }
 
-void HueTest::descriptionText() {
+void TestHue::descriptionText() {
     BridgeFixture bridge(2);
     const auto hue = bridge.read().hue;
     const QString url = "http://" + bridge.sim.hostWithPort() + "/api/" + bridge.username;
@@ -388,5 +388,5 @@ void HueTest::descriptionText() {
                             "Number of schedules: 0\n"));
 }
 
-QTEST_GUILESS_MAIN(HueTest)
+QTEST_GUILESS_MAIN(TestHue)
 #include "tst_hue.moc"

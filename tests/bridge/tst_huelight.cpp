@@ -25,7 +25,7 @@ Q_DECLARE_METATYPE(LightAction)
 Q_DECLARE_METATYPE(SimLampKind)
 Q_DECLARE_METATYPE(LightRequest)
 
-class HueLightTest : public QObject {
+class TestHueLight : public QObject {
     Q_OBJECT
 private slots:
     void requests_data();
@@ -48,7 +48,7 @@ private slots:
     void descriptionOfUnaddressedLamp();
 };
 
-void HueLightTest::requests_data() {
+void TestHueLight::requests_data() {
     QTest::addColumn<LightAction>("action");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
@@ -116,7 +116,7 @@ void HueLightTest::requests_data() {
     }) << "POST" << user + "/schedules" << schedule(true);
 }
 
-void HueLightTest::requests() {
+void TestHueLight::requests() {
     QFETCH(LightAction, action);
     QFETCH(QString, method);
     QFETCH(QString, path);
@@ -133,7 +133,7 @@ void HueLightTest::requests() {
     QCOMPARE(bridge.lastRequest().body, QJsonValue(body));
 }
 
-void HueLightTest::writeAll_data() {
+void TestHueLight::writeAll_data() {
     QTest::addColumn<QJsonObject>("state");
     QTest::addColumn<QJsonObject>("body");
     QTest::newRow("off sends only on") << QJsonObject{{"on", false}} << QJsonObject{{"on", false}};
@@ -153,7 +153,7 @@ void HueLightTest::writeAll_data() {
                                          << QJsonObject{{"on", true}, {"bri", 254}};
 }
 
-void HueLightTest::writeAll() {
+void TestHueLight::writeAll() {
     QFETCH(QJsonObject, state);
     QFETCH(QJsonObject, body);
     BridgeFixture bridge;
@@ -172,7 +172,7 @@ void HueLightTest::writeAll() {
     QVERIFY2(light->writeSuccess(), qPrintable(light->writeMessage()));
 }
 
-void HueLightTest::bridgeRefusesWhatLampsCannotTake_data() {
+void TestHueLight::bridgeRefusesWhatLampsCannotTake_data() {
     QTest::addColumn<SimLampKind>("kind");
     QTest::addColumn<bool>("on");
     QTest::addColumn<LightAction>("action");
@@ -214,7 +214,7 @@ void HueLightTest::bridgeRefusesWhatLampsCannotTake_data() {
 }
 
 // The simulated bridge answers state writes as bridges do; the lamp keeps what was refused.
-void HueLightTest::bridgeRefusesWhatLampsCannotTake() {
+void TestHueLight::bridgeRefusesWhatLampsCannotTake() {
     QFETCH(SimLampKind, kind);
     QFETCH(bool, on);
     QFETCH(LightAction, action);
@@ -234,7 +234,7 @@ void HueLightTest::bridgeRefusesWhatLampsCannotTake() {
     QCOMPARE(light->pendingChanges().isEmpty(), errorTypes.isEmpty());
 }
 
-void HueLightTest::writeWithoutPendingChangesSendsNothing() {
+void TestHueLight::writeWithoutPendingChangesSendsNothing() {
     BridgeFixture bridge;
     const auto light = bridge.readLight();
     bridge.sim.clearRequests();
@@ -245,7 +245,7 @@ void HueLightTest::writeWithoutPendingChangesSendsNothing() {
     QVERIFY(light->pendingChanges().isEmpty());
 }
 
-void HueLightTest::settersSendAtOnceWhenUpdatesAreNotHeld() {
+void TestHueLight::settersSendAtOnceWhenUpdatesAreNotHeld() {
     BridgeFixture bridge;
     const auto light = bridge.readLight();
     QVERIFY(light->holdUpdates());
@@ -256,7 +256,7 @@ void HueLightTest::settersSendAtOnceWhenUpdatesAreNotHeld() {
     QCOMPARE(bridge.lastRequest().body, QJsonValue(QJsonObject{{"bri", 10}}));
 }
 
-void HueLightTest::replyWithErrorKeepsPendingChanges() {
+void TestHueLight::replyWithErrorKeepsPendingChanges() {
     BridgeFixture bridge;
     const auto light = bridge.readLight();
     capturedLog.clear();
@@ -276,7 +276,7 @@ void HueLightTest::replyWithErrorKeepsPendingChanges() {
     QCOMPARE(light->name(), QStringLiteral("Lamp 1"));
 }
 
-void HueLightTest::errorLogNeverCarriesTheUsername() {
+void TestHueLight::errorLogNeverCarriesTheUsername() {
     BridgeFixture bridge;
     const auto light = bridge.readLight();
     const QString path = "/api/" + bridge.username + "/lights/1/state";
@@ -293,7 +293,7 @@ void HueLightTest::errorLogNeverCarriesTheUsername() {
     QVERIFY(light->writeMessage().contains(bridge.username));
 }
 
-void HueLightTest::replyWithSuccessOnlyEmptiesPendingChanges() {
+void TestHueLight::replyWithSuccessOnlyEmptiesPendingChanges() {
     BridgeFixture bridge;
     const auto light = bridge.readLight();
     light->setOn(true);
@@ -307,7 +307,7 @@ void HueLightTest::replyWithSuccessOnlyEmptiesPendingChanges() {
 
 // Neither a schedule nor a rename leaves a field behind for the state requests that follow, also
 // while their replies are still out.
-void HueLightTest::stateRequestsCarryStateKeysOnly() {
+void TestHueLight::stateRequestsCarryStateKeysOnly() {
     BridgeFixture bridge;
     const auto light = bridge.readLight();
     bridge.sim.clearRequests();
@@ -327,7 +327,7 @@ void HueLightTest::stateRequestsCarryStateKeysOnly() {
     QCOMPARE(requests.at(3).body, QJsonValue(QJsonObject{{"alert", "none"}, {"bri", 20}}));
 }
 
-void HueLightTest::ownFieldsVerdicts_data() {
+void TestHueLight::ownFieldsVerdicts_data() {
     QTest::addColumn<LightRequest>("request");
     QTest::addColumn<QString>("refusal");
     const QString tooLong(33, u'x');
@@ -351,7 +351,7 @@ void HueLightTest::ownFieldsVerdicts_data() {
 }
 
 // The sender hears why the bridge refused, and the pending state changes stay as they were.
-void HueLightTest::ownFieldsVerdicts() {
+void TestHueLight::ownFieldsVerdicts() {
     QFETCH(LightRequest, request);
     QFETCH(QString, refusal);
     BridgeFixture bridge;
@@ -365,13 +365,13 @@ void HueLightTest::ownFieldsVerdicts() {
     QCOMPARE(light->pendingChanges(), (QJsonObject{{"bri", 12}}));
 }
 
-void HueLightTest::ownFieldsVerdictsWithoutAnErrorEntry_data() {
+void TestHueLight::ownFieldsVerdictsWithoutAnErrorEntry_data() {
     QTest::addColumn<QString>("situation");
     QTest::newRow("HTTP error") << "status";
     QTest::newRow("no bridge at the host") << "gone";
 }
 
-void HueLightTest::ownFieldsVerdictsWithoutAnErrorEntry() {
+void TestHueLight::ownFieldsVerdictsWithoutAnErrorEntry() {
     QFETCH(QString, situation);
     BridgeFixture bridge;
     const auto light = bridge.readLight();
@@ -389,7 +389,7 @@ void HueLightTest::ownFieldsVerdictsWithoutAnErrorEntry() {
         QVERIFY(!(*verdict)->isEmpty());
 }
 
-void HueLightTest::descriptionText() {
+void TestHueLight::descriptionText() {
     BridgeFixture bridge;
     bridge.sim.setLightState(1, QJsonObject{{"on", true}, {"hue", QJsonValue::Null}, {"colormode", "xy"}});
     const auto light = bridge.readLight();
@@ -417,7 +417,7 @@ void HueLightTest::descriptionText() {
                                        "\tPending changes: {\n}\n");
 }
 
-void HueLightTest::descriptionOfUnaddressedLamp() {
+void TestHueLight::descriptionOfUnaddressedLamp() {
     const auto light = RZHueLight::init();
     light->setOn(false);
     light->setBrightness(12.5);
@@ -427,5 +427,5 @@ void HueLightTest::descriptionOfUnaddressedLamp() {
                                           "\txy: (null)\n\tPending changes: {\n    bri = 12.5;\n    on = 0;\n}\n"));
 }
 
-QTEST_GUILESS_MAIN(HueLightTest)
+QTEST_GUILESS_MAIN(TestHueLight)
 #include "tst_huelight.moc"

@@ -56,7 +56,7 @@ bool idle() {
 
 } // namespace
 
-class JSONConnectionTest : public QObject {
+class TestJSONConnection : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -76,18 +76,18 @@ private:
     QString base;
 };
 
-void JSONConnectionTest::initTestCase() {
+void TestJSONConnection::initTestCase() {
     // The transport's 60 s give-up becomes 0.3 s.
     Clock::setSpeedFactor(200);
 }
 
-void JSONConnectionTest::init() {
+void TestJSONConnection::init() {
     sim = std::make_unique<SimBridge>();
     QVERIFY(sim->listen());
     base = QStringLiteral("http://") + sim->hostWithPort();
 }
 
-void JSONConnectionTest::bodyReachesRootObject_data() {
+void TestJSONConnection::bodyReachesRootObject_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<std::optional<QJsonValue>>("parsed");
@@ -105,7 +105,7 @@ void JSONConnectionTest::bodyReachesRootObject_data() {
     QTest::newRow("bare fragment") << 200 << QByteArray("42") << std::optional<QJsonValue>();
 }
 
-void JSONConnectionTest::bodyReachesRootObject() {
+void TestJSONConnection::bodyReachesRootObject() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(std::optional<QJsonValue>, parsed);
@@ -122,7 +122,7 @@ void JSONConnectionTest::bodyReachesRootObject() {
     QCOMPARE(std::get<std::shared_ptr<RZJSONSerializable>>(outcome->result), root);
 }
 
-void JSONConnectionTest::rawBodyWithoutRootObject() {
+void TestJSONConnection::rawBodyWithoutRootObject() {
     sim->setReplyOverride("GET", "/raw", 404, "not json at all");
     auto outcome = std::make_shared<Outcome>();
     startAndForget(requestFor("/raw"), nullptr, outcome);
@@ -131,7 +131,7 @@ void JSONConnectionTest::rawBodyWithoutRootObject() {
     QCOMPARE(std::get<QByteArray>(outcome->result), QByteArray("not json at all"));
 }
 
-void JSONConnectionTest::connectionWithoutRootOrCompletionIsReleased() {
+void TestJSONConnection::connectionWithoutRootOrCompletionIsReleased() {
     std::weak_ptr<RZJSONConnection> watched;
     {
         auto connection = RZJSONConnection::initWithRequest(URLRequest{QUrl(base + "/api/"), "POST", "{}"});
@@ -144,7 +144,7 @@ void JSONConnectionTest::connectionWithoutRootOrCompletionIsReleased() {
     QCOMPARE(sim->requests().size(), 1);
 }
 
-void JSONConnectionTest::completionStartingAnotherRequest() {
+void TestJSONConnection::completionStartingAnotherRequest() {
     auto second = std::make_shared<Outcome>();
     int activeDuringFirst = -1;
     auto first = RZJSONConnection::initWithRequest(requestFor("/first"));
@@ -163,7 +163,7 @@ void JSONConnectionTest::completionStartingAnotherRequest() {
     QCOMPARE(sim->requests().at(1).path, QStringLiteral("/second"));
 }
 
-void JSONConnectionTest::transportFailures_data() {
+void TestJSONConnection::transportFailures_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<int>("fault");
     QTest::newRow("closed mid-body") << QString() << int(SimFault::CloseMidReply);
@@ -173,7 +173,7 @@ void JSONConnectionTest::transportFailures_data() {
     QTest::newRow("invalid URL") << QString("not a url") << int(SimFault::None);
 }
 
-void JSONConnectionTest::transportFailures() {
+void TestJSONConnection::transportFailures() {
     QFETCH(QString, url);
     QFETCH(int, fault);
     sim->setFault(static_cast<SimFault>(fault));
@@ -190,7 +190,7 @@ void JSONConnectionTest::transportFailures() {
 
 // Out of descriptors, as a process is once stuck exchanges have piled up: the exchange still ends,
 // from the event loop, and leaves the running list with its bridge and lamps.
-void JSONConnectionTest::socketThatCannotBeMadeFailsAndLeaves() {
+void TestJSONConnection::socketThatCannotBeMadeFailsAndLeaves() {
     rlimit limit{};
     QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlimit usual = limit;
@@ -214,5 +214,5 @@ void JSONConnectionTest::socketThatCannotBeMadeFailsAndLeaves() {
     QVERIFY(sim->requests().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(JSONConnectionTest)
+QTEST_GUILESS_MAIN(TestJSONConnection)
 #include "tst_jsonconnection.moc"

@@ -24,11 +24,11 @@ QJsonObject named(const QJsonValue& name, const QJsonObject& state) {
     return lamp;
 }
 
-const QJsonObject colourOn{{"on", true}, {"bri", 254}, {"hue", 43680}, {"sat", 170}, {"reachable", true}};
+const QJsonObject colorOn{{"on", true}, {"bri", 254}, {"hue", 43680}, {"sat", 170}, {"reachable", true}};
 
 } // namespace
 
-class LampDescriptionCutsTest : public QObject {
+class TestLampDescriptionCuts : public QObject {
     Q_OBJECT
 private slots:
     void cutsOfALamp_data() {
@@ -36,29 +36,28 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QStringList>("values"); // on, brightness, hue, reachable, saturation
 
-        const QStringList colourOnValues{" True", "254", "43680", "True", "170"};
-        QTest::newRow("a name") << named("Kitchen", colourOn) << " Kitchen\n\t" << colourOnValues;
+        const QStringList colorOnValues{" True", "254", "43680", "True", "170"};
+        QTest::newRow("a name") << named("Kitchen", colorOn) << " Kitchen\n\t" << colorOnValues;
         QTest::newRow("off, unreachable, no colour")
             << named("Desk", {{"on", false}, {"reachable", false}}) << " Desk\n\t"
             << QStringList{" False", "(null)", "(null)", "False", "(null)"};
-        QTest::newRow("no name") << named(QJsonValue::Undefined, colourOn) << " (null)\n\t" << colourOnValues;
-        QTest::newRow("empty name") << named("", colourOn) << " \n\t" << colourOnValues;
+        QTest::newRow("no name") << named(QJsonValue::Undefined, colorOn) << " (null)\n\t" << colorOnValues;
+        QTest::newRow("empty name") << named("", colorOn) << " \n\t" << colorOnValues;
         QTest::newRow("fractional brightness") << named("Hall", {{"on", true}, {"bri", 127.5}}) << " Hall\n\t"
                                                << QStringList{" True", "127.5", "(null)", "False", "(null)"};
         QTest::newRow("name holding getURL:")
-            << named("Lamp getURL: x", colourOn) << " Lamp getURL: x\n\t" << colourOnValues;
+            << named("Lamp getURL: x", colorOn) << " Lamp getURL: x\n\t" << colorOnValues;
         QTest::newRow("name holding On: and Brightness:")
-            << named("On: Brightness: 1", colourOn) << " On: Brightness: 1\n\t" << colourOnValues;
+            << named("On: Brightness: 1", colorOn) << " On: Brightness: 1\n\t" << colorOnValues;
         QTest::newRow("name holding every label")
             << named("Light Name: getURL: On: Brightness Color Mode Hue: Reachable: Saturation Color Temperature",
-                     colourOn)
+                     colorOn)
             << " Light Name: getURL: On: Brightness Color Mode Hue: Reachable: Saturation Color Temperature\n\t"
-            << colourOnValues;
+            << colorOnValues;
         // Only a name that forges a whole line of the description can shorten its own label.
-        QTest::newRow("name forging the getURL line")
-            << named("A\n\tgetURL: B", colourOn) << " A\n\t" << colourOnValues;
+        QTest::newRow("name forging the getURL line") << named("A\n\tgetURL: B", colorOn) << " A\n\t" << colorOnValues;
         QTest::newRow("name forging the On line")
-            << named("A\n\tOn: False", colourOn) << " A\n\tOn: False\n\t" << colourOnValues;
+            << named("A\n\tOn: False", colorOn) << " A\n\tOn: False\n\t" << colorOnValues;
     }
     void cutsOfALamp() {
         QFETCH(QJsonObject, lamp);
@@ -78,7 +77,7 @@ private slots:
     void textsThatAreNoDescription_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
-        const QString whole = lampFrom(named("Kitchen", colourOn))->description();
+        const QString whole = lampFrom(named("Kitchen", colorOn))->description();
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("unrelated") << "hello" << QString();
         QTest::newRow("only the first label") << "Light Name:" << QString();
@@ -99,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(LampDescriptionCutsTest)
+QTEST_APPLESS_MAIN(TestLampDescriptionCuts)
 #include "tst_lampdescriptioncuts.moc"

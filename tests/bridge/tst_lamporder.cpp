@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-class LampOrderTest : public QObject {
+class TestLampOrder : public QObject {
     Q_OBJECT
 private slots:
     void order_data();
@@ -11,7 +11,7 @@ private slots:
     void numbers();
 };
 
-void LampOrderTest::order_data() {
+void TestLampOrder::order_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("ordered");
     QTest::newRow("numbers as integers") << QStringList{"10", "2", "1"} << QStringList{"1", "2", "10"};
@@ -21,13 +21,13 @@ void LampOrderTest::order_data() {
     QTest::newRow("empty") << QStringList{} << QStringList{};
 }
 
-void LampOrderTest::order() {
+void TestLampOrder::order() {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, ordered);
     QCOMPARE(keysInLampOrder(keys), ordered);
 }
 
-void LampOrderTest::numbers_data() {
+void TestLampOrder::numbers_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<std::optional<qint64>>("number");
     QTest::newRow("decimal") << "10" << std::optional<qint64>(10);
@@ -37,11 +37,11 @@ void LampOrderTest::numbers_data() {
     QTest::newRow("empty") << "" << std::optional<qint64>();
 }
 
-void LampOrderTest::numbers() {
+void TestLampOrder::numbers() {
     QFETCH(QString, key);
     QFETCH(std::optional<qint64>, number);
     QCOMPARE(lampNumber(key), number);
 }
 
-QTEST_GUILESS_MAIN(LampOrderTest)
+QTEST_GUILESS_MAIN(TestLampOrder)
 #include "tst_lamporder.moc"

@@ -2,14 +2,14 @@
 
 #include <QTest>
 
-class MD5StringTest : public QObject {
+class TestMD5String : public QObject {
     Q_OBJECT
 private slots:
     void digests_data();
     void digests();
 };
 
-void MD5StringTest::digests_data() {
+void TestMD5String::digests_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("digest");
     QTest::newRow("empty") << ""
@@ -22,11 +22,11 @@ void MD5StringTest::digests_data() {
     QTest::newRow("ends at the first NUL") << QString::fromLatin1("abc\0def", 7) << "900150983CD24FB0D6963F7D28E17F72";
 }
 
-void MD5StringTest::digests() {
+void TestMD5String::digests() {
     QFETCH(QString, text);
     QFETCH(QString, digest);
     QCOMPARE(MD5String(text), digest);
 }
 
-QTEST_GUILESS_MAIN(MD5StringTest)
+QTEST_GUILESS_MAIN(TestMD5String)
 #include "tst_md5string.moc"

@@ -10,7 +10,7 @@ namespace {
 // The first lamp when the preset is made: a preset gives a lamp that was on its colour back.
 const QJsonObject firstLampInPreset{{"hue", 30030}, {"sat", 200}, {"bri", 180}};
 
-QJsonObject colourOf(const QJsonObject& state) {
+QJsonObject colorOf(const QJsonObject& state) {
     return {{"hue", state.value("hue")}, {"sat", state.value("sat")}, {"bri", state.value("bri")}};
 }
 
@@ -55,7 +55,7 @@ void TestPresetsGroups::presetAndGroupKeptAcrossRestart() {
     // Another client changes the first lamp after the preset was made.
     const QJsonObject changed{{"hue", 1000}, {"sat", 20}, {"bri", 30}};
     QVERIFY(m_session.bridge.putLampState(1, changed));
-    QCOMPARE(colourOf(m_session.bridge.lampState(1)), changed);
+    QCOMPARE(colorOf(m_session.bridge.lampState(1)), changed);
 
     auto menu = m_session.openMenuFromTray();
     QVERIFY(menu);
@@ -72,7 +72,7 @@ void TestPresetsGroups::presetPutsLampsBack() {
     const auto menu = m_session.openMenuFromTray();
     QVERIFY(menu);
     QVERIFY(m_session.choose(*menu, "Preset 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(colourOf(m_session.bridge.lampState(1)), firstLampInPreset, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(colorOf(m_session.bridge.lampState(1)), firstLampInPreset, 15000);
 }
 
 void TestPresetsGroups::groupKeepsTickedLamp() {

@@ -3,16 +3,16 @@
 
 #include <QtTest>
 
-class BridgeColorTest : public QObject {
+class TestBridgeColor : public QObject {
     Q_OBJECT
 private slots:
     void roundingNarrowsThenRoundsHalvesAway_data();
     void roundingNarrowsThenRoundsHalvesAway();
-    void colourValues_data();
-    void colourValues();
+    void colorValues_data();
+    void colorValues();
 };
 
-void BridgeColorTest::roundingNarrowsThenRoundsHalvesAway_data() {
+void TestBridgeColor::roundingNarrowsThenRoundsHalvesAway_data() {
     QTest::addColumn<double>("product");
     QTest::addColumn<long>("rounded");
     QTest::newRow("slider at 127.5") << 127.5 << 128L;
@@ -24,13 +24,13 @@ void BridgeColorTest::roundingNarrowsThenRoundsHalvesAway_data() {
     QTest::newRow("full slider") << 255.0 << 255L;
 }
 
-void BridgeColorTest::roundingNarrowsThenRoundsHalvesAway() {
+void TestBridgeColor::roundingNarrowsThenRoundsHalvesAway() {
     QFETCH(double, product);
     QFETCH(long, rounded);
     QCOMPARE(bridgeRound(product), rounded);
 }
 
-void BridgeColorTest::colourValues_data() {
+void TestBridgeColor::colorValues_data() {
     QTest::addColumn<double>("red");
     QTest::addColumn<double>("green");
     QTest::addColumn<double>("blue");
@@ -50,7 +50,7 @@ void BridgeColorTest::colourValues_data() {
     QTest::newRow("white") << 1.0 << 1.0 << 1.0 << 0L << 0L << 255L;
 }
 
-void BridgeColorTest::colourValues() {
+void TestBridgeColor::colorValues() {
     QFETCH(double, red);
     QFETCH(double, green);
     QFETCH(double, blue);
@@ -64,5 +64,5 @@ void BridgeColorTest::colourValues() {
     QCOMPARE(bridgeColor(Color::calibratedRGB(red, green, blue, 0.0)), device);
 }
 
-QTEST_MAIN(BridgeColorTest)
+QTEST_MAIN(TestBridgeColor)
 #include "tst_bridgecolor.moc"

@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-class BridgeOperationTest : public QObject {
+class TestBridgeOperation : public QObject {
     Q_OBJECT
 private slots:
     void init() { m_fixture = std::make_unique<StoredBridgeFixture>(); }
@@ -85,5 +85,5 @@ private:
     std::unique_ptr<StoredBridgeFixture> m_fixture;
 };
 
-QTEST_GUILESS_MAIN(BridgeOperationTest)
+QTEST_GUILESS_MAIN(TestBridgeOperation)
 #include "tst_bridgeoperation.moc"

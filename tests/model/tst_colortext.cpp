@@ -5,7 +5,7 @@
 
 #include <limits>
 
-class ColorTextTest : public QObject {
+class TestColorText : public QObject {
     Q_OBJECT
 private slots:
     void hexText_data();
@@ -17,7 +17,7 @@ private slots:
     void rgbTexts();
 };
 
-void ColorTextTest::hexText_data() {
+void TestColorText::hexText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("rgb");
     QTest::newRow("six digits") << "336699" << 0x336699;
@@ -43,7 +43,7 @@ void ColorTextTest::hexText_data() {
     QTest::newRow("nothing typed yet") << QString() << 0;
 }
 
-void ColorTextTest::hexText() {
+void TestColorText::hexText() {
     QFETCH(QString, text);
     QFETCH(int, rgb);
     const Color color = colorFromHexText(text);
@@ -52,12 +52,12 @@ void ColorTextTest::hexText() {
     QCOMPARE(color.alpha(), 1.0);
 }
 
-void ColorTextTest::hexTextGivesTheWorkedBridgeValues() {
+void TestColorText::hexTextGivesTheWorkedBridgeValues() {
     QCOMPARE(bridgeColor(colorFromHexText("#336699")), (BridgeColor{38220, 170, 153}));
     QCOMPARE(bridgeColor(colorFromHexText(QString())), (BridgeColor{0, 0, 0}));
 }
 
-void ColorTextTest::decimalNumber_data() {
+void TestColorText::decimalNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
     QTest::newRow("whole") << "255" << 255.0;
@@ -84,13 +84,13 @@ void ColorTextTest::decimalNumber_data() {
     QTest::newRow("too small") << "1e-999" << 0.0;
 }
 
-void ColorTextTest::decimalNumber() {
+void TestColorText::decimalNumber() {
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(decimalValue(text), value);
 }
 
-void ColorTextTest::rgbTexts_data() {
+void TestColorText::rgbTexts_data() {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<double>>("components");
     QTest::newRow("red") << QStringList{"255", "0", "0"} << QList<double>{1, 0, 0};
@@ -100,12 +100,12 @@ void ColorTextTest::rgbTexts_data() {
     QTest::newRow("text counts as 0") << QStringList{"abc", "", "12"} << QList<double>{0, 0, 12 / 255.0};
 }
 
-void ColorTextTest::rgbTexts() {
+void TestColorText::rgbTexts() {
     QFETCH(QStringList, texts);
     QFETCH(QList<double>, components);
     const Color color = colorFromRGBTexts(texts[0], texts[1], texts[2]);
     QCOMPARE(color, Color::deviceRGB(components[0], components[1], components[2]));
 }
 
-QTEST_MAIN(ColorTextTest)
+QTEST_MAIN(TestColorText)
 #include "tst_colortext.moc"

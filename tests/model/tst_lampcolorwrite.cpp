@@ -12,13 +12,13 @@
 
 Q_DECLARE_METATYPE(SimLampKind)
 
-class LampColorWriteTest : public QObject {
+class TestLampColorWrite : public QObject {
     Q_OBJECT
 private slots:
     void lampsTakeWhatTheyCan_data();
     void lampsTakeWhatTheyCan();
-    void miredsOfColours_data();
-    void miredsOfColours();
+    void miredsOfColors_data();
+    void miredsOfColors();
     void miredsAcrossTheChart_data();
     void miredsAcrossTheChart();
 
@@ -27,41 +27,41 @@ private:
     static void addLamp(BridgeFixture& bridge, SimLampKind kind, bool on);
 };
 
-void LampColorWriteTest::addLamp(BridgeFixture& bridge, SimLampKind kind, bool on) {
+void TestLampColorWrite::addLamp(BridgeFixture& bridge, SimLampKind kind, bool on) {
     bridge.sim.addLight(QStringLiteral("Lamp"), 1, kind);
     bridge.sim.setLightState(1, QJsonObject{{"on", on}});
 }
 
-void LampColorWriteTest::lampsTakeWhatTheyCan_data() {
+void TestLampColorWrite::lampsTakeWhatTheyCan_data() {
     QTest::addColumn<SimLampKind>("kind");
     QTest::addColumn<bool>("on");
-    QTest::addColumn<bool>("colour");
+    QTest::addColumn<bool>("color");
     QTest::addColumn<QJsonObject>("body");
-    const auto colourRows = [](const char* lamp, SimLampKind kind, const QJsonObject& values) {
+    const auto colorRows = [](const char* lamp, SimLampKind kind, const QJsonObject& values) {
         QJsonObject switchedOn = values;
         switchedOn.insert("on", true);
         QTest::addRow("colour to a %s that is on", lamp) << kind << true << true << values;
         QTest::addRow("colour to a %s that is off switches it on", lamp) << kind << false << true << switchedOn;
     };
-    colourRows("colour lamp", SimLampKind::Color, {{"hue", 38220}, {"sat", 170}, {"bri", 153}});
-    colourRows("white lamp", SimLampKind::ColorTemperature, {{"ct", 250}, {"bri", 153}});
-    colourRows("dimmable lamp", SimLampKind::Dimmable, {{"bri", 153}});
+    colorRows("colour lamp", SimLampKind::Color, {{"hue", 38220}, {"sat", 170}, {"bri", 153}});
+    colorRows("white lamp", SimLampKind::ColorTemperature, {{"ct", 250}, {"bri", 153}});
+    colorRows("dimmable lamp", SimLampKind::Dimmable, {{"bri", 153}});
     QTest::newRow("brightness to a lamp that is on") << SimLampKind::Color << true << false << QJsonObject{{"bri", 0}};
     QTest::newRow("brightness to a lamp that is off switches it on")
         << SimLampKind::ColorTemperature << false << false << QJsonObject{{"on", true}, {"bri", 0}};
 }
 
-void LampColorWriteTest::lampsTakeWhatTheyCan() {
+void TestLampColorWrite::lampsTakeWhatTheyCan() {
     QFETCH(SimLampKind, kind);
     QFETCH(bool, on);
-    QFETCH(bool, colour);
+    QFETCH(bool, color);
     QFETCH(QJsonObject, body);
     BridgeFixture bridge(0);
     addLamp(bridge, kind, on);
     const std::shared_ptr<RZHueLight> lamp = bridge.readLight(0);
     bridge.sim.clearRequests();
 
-    if (colour)
+    if (color)
         writeLampColor(*lamp, ColorWrite{{38220, 170, 153}, 250});
     else
         writeLampBrightness(*lamp, 0);
@@ -76,8 +76,8 @@ void LampColorWriteTest::lampsTakeWhatTheyCan() {
         QCOMPARE(state.value(it.key()), it.value());
 }
 
-void LampColorWriteTest::miredsOfColours_data() {
-    QTest::addColumn<QColor>("colour");
+void TestLampColorWrite::miredsOfColors_data() {
+    QTest::addColumn<QColor>("color");
     QTest::addColumn<long>("mireds");
     QTest::addColumn<long>("within");
     QTest::newRow("white is daylight, the coolest") << QColor(255, 255, 255) << 153L << 2L;
@@ -91,16 +91,16 @@ void LampColorWriteTest::miredsOfColours_data() {
     QTest::newRow("neutral white") << QColor(255, 209, 163) << 250L << 15L;
 }
 
-void LampColorWriteTest::miredsOfColours() {
-    QFETCH(QColor, colour);
+void TestLampColorWrite::miredsOfColors() {
+    QFETCH(QColor, color);
     QFETCH(long, mireds);
     QFETCH(long, within);
-    const long found = ColorTemperature::miredsOf(Color::deviceRGB(colour.redF(), colour.greenF(), colour.blueF()));
+    const long found = ColorTemperature::miredsOf(Color::deviceRGB(color.redF(), color.greenF(), color.blueF()));
     QVERIFY2(std::abs(found - mireds) <= within, qPrintable(QString::number(found)));
-    QCOMPARE(colorWrite(Color::deviceRGB(colour.redF(), colour.greenF(), colour.blueF())).mireds, found);
+    QCOMPARE(colorWrite(Color::deviceRGB(color.redF(), color.greenF(), color.blueF())).mireds, found);
 }
 
-void LampColorWriteTest::miredsAcrossTheChart_data() {
+void TestLampColorWrite::miredsAcrossTheChart_data() {
     QTest::addColumn<double>("fraction");
     QTest::addColumn<long>("mireds");
     QTest::newRow("left edge is warm") << 0.0 << 500L;
@@ -111,11 +111,11 @@ void LampColorWriteTest::miredsAcrossTheChart_data() {
     QTest::newRow("no width") << std::nan("") << 327L;
 }
 
-void LampColorWriteTest::miredsAcrossTheChart() {
+void TestLampColorWrite::miredsAcrossTheChart() {
     QFETCH(double, fraction);
     QFETCH(long, mireds);
     QCOMPARE(ColorTemperature::miredsAcrossChart(fraction), mireds);
 }
 
-QTEST_MAIN(LampColorWriteTest)
+QTEST_MAIN(TestLampColorWrite)
 #include "tst_lampcolorwrite.moc"

@@ -38,7 +38,7 @@ QList<int> sorted(QList<int> numbers) {
 
 } // namespace
 
-class LampTargetTest : public QObject {
+class TestLampTarget : public QObject {
     Q_OBJECT
 private slots:
     void init() {
@@ -130,8 +130,8 @@ private slots:
         const auto cellar = LampTarget::group("Cellar");   // no such group
         const auto empty = LampTarget::group("Empty");
         const QList<int> none;
-        for (GroupReads reads : {GroupReads::OneRead, GroupReads::PerMember, GroupReads::FirstReadThenPerMember,
-                                 GroupReads::FirstReadAndPerMember}) {
+        for (GroupReads reads : {GroupReads::OneRead, GroupReads::PerMember, GroupReads::FirstReadThenMembersIfLamps,
+                                 GroupReads::FirstReadThenMembersAlways}) {
             const QByteArray mode = QByteArray::number(int(reads));
             QTest::newRow("All, mode " + mode) << LampTarget::all() << reads << true << 1 << QList<int>{1, 2, 3, 4};
             QTest::newRow("lamp, mode " + mode) << LampTarget::lampIndex(2) << reads << true << 1 << QList<int>{3};
@@ -140,20 +140,20 @@ private slots:
         QTest::newRow("group in one read") << kitchen << GroupReads::OneRead << true << 1 << QList<int>{1, 3};
         QTest::newRow("group per member") << kitchen << GroupReads::PerMember << true << 2 << QList<int>{1, 3};
         QTest::newRow("group after a first read")
-            << kitchen << GroupReads::FirstReadThenPerMember << true << 3 << QList<int>{1, 3};
+            << kitchen << GroupReads::FirstReadThenMembersIfLamps << true << 3 << QList<int>{1, 3};
         QTest::newRow("group beside a first read")
-            << kitchen << GroupReads::FirstReadAndPerMember << true << 3 << QList<int>{1, 3};
+            << kitchen << GroupReads::FirstReadThenMembersAlways << true << 3 << QList<int>{1, 3};
         QTest::newRow("no such group in one read") << cellar << GroupReads::OneRead << true << 1 << none;
         QTest::newRow("no such group per member reads nothing") << cellar << GroupReads::PerMember << true << 0 << none;
         QTest::newRow("no such group after a first read")
-            << cellar << GroupReads::FirstReadThenPerMember << true << 1 << none;
+            << cellar << GroupReads::FirstReadThenMembersIfLamps << true << 1 << none;
         QTest::newRow("empty group per member") << empty << GroupReads::PerMember << true << 0 << none;
         QTest::newRow("empty group after a first read")
-            << empty << GroupReads::FirstReadThenPerMember << true << 1 << none;
+            << empty << GroupReads::FirstReadThenMembersIfLamps << true << 1 << none;
         QTest::newRow("refused: group after a first read")
-            << kitchen << GroupReads::FirstReadThenPerMember << false << 1 << none;
+            << kitchen << GroupReads::FirstReadThenMembersIfLamps << false << 1 << none;
         QTest::newRow("refused: group beside a first read")
-            << kitchen << GroupReads::FirstReadAndPerMember << false << 3 << none;
+            << kitchen << GroupReads::FirstReadThenMembersAlways << false << 3 << none;
         QTest::newRow("refused: group per member") << kitchen << GroupReads::PerMember << false << 2 << none;
     }
     void readsPerOperation() {
@@ -199,7 +199,7 @@ private slots:
         m_fixture->addGroup("Kitchen", {"0", "2"});
         m_fixture->bridge.sim.setReplyDelay(200);
         auto owner = std::make_unique<QObject>();
-        actOnTarget(LampTarget::group("Kitchen"), GroupReads::FirstReadAndPerMember, switchOn(), owner.get());
+        actOnTarget(LampTarget::group("Kitchen"), GroupReads::FirstReadThenMembersAlways, switchOn(), owner.get());
         // Gone while the member reads wait for their replies.
         QVERIFY(QTest::qWaitFor([this] { return m_fixture->bridge.sim.requests().size() == 3; }));
         owner.reset();
@@ -212,5 +212,5 @@ private:
     std::unique_ptr<StoredBridgeFixture> m_fixture;
 };
 
-QTEST_GUILESS_MAIN(LampTargetTest)
+QTEST_GUILESS_MAIN(TestLampTarget)
 #include "tst_lamptarget.moc"

@@ -6,7 +6,7 @@
 
 // The system's social accounts: none on Linux, a test provider's otherwise, with every answer
 // handed to the GUI thread after the call that asked for it.
-class AccountStoreTest : public QObject {
+class TestAccountStore : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { TestAccountProvider::uninstall(); }
@@ -32,8 +32,8 @@ private:
                                                         const AccessOptions& options = {});
 };
 
-std::shared_ptr<AccountStoreTest::AccessOutcome>
-AccountStoreTest::requestAccess(const AccountStore& store, AccountType type, const AccessOptions& options) {
+std::shared_ptr<TestAccountStore::AccessOutcome>
+TestAccountStore::requestAccess(const AccountStore& store, AccountType type, const AccessOptions& options) {
     auto outcome = std::make_shared<AccessOutcome>();
     store.requestAccess(type, options, [outcome](bool granted, QString error) {
         *outcome = AccessOutcome{true, granted, error, QThread::currentThread()};
@@ -41,7 +41,7 @@ AccountStoreTest::requestAccess(const AccountStore& store, AccountType type, con
     return outcome;
 }
 
-void AccountStoreTest::withoutProviderThereAreNoAccounts() {
+void TestAccountStore::withoutProviderThereAreNoAccounts() {
     AccountStore store;
     QVERIFY(store.accounts(AccountType::Twitter).isEmpty());
     QVERIFY(store.accounts(AccountType::Facebook).isEmpty());
@@ -59,7 +59,7 @@ void AccountStoreTest::withoutProviderThereAreNoAccounts() {
     QCOMPARE(*renewed, RenewResult::Failed);
 }
 
-void AccountStoreTest::accountsAreListedByType() {
+void TestAccountStore::accountsAreListedByType() {
     auto provider = TestAccountProvider::install();
     provider->addAccount(TestAccountProvider::account(AccountType::Twitter, "first"));
     provider->addAccount(TestAccountProvider::account(AccountType::Facebook, "book"));
@@ -70,7 +70,7 @@ void AccountStoreTest::accountsAreListedByType() {
     QCOMPARE(AccountStore().accounts(AccountType::Facebook).value(0).username, "book");
 }
 
-void AccountStoreTest::accessAnswers_data() {
+void TestAccountStore::accessAnswers_data() {
     QTest::addColumn<bool>("hasAccount");
     QTest::addColumn<std::optional<bool>>("answer");
     QTest::addColumn<bool>("granted");
@@ -80,7 +80,7 @@ void AccountStoreTest::accessAnswers_data() {
     QTest::newRow("user declines") << true << std::optional<bool>(false) << false << "declined";
 }
 
-void AccountStoreTest::accessAnswers() {
+void TestAccountStore::accessAnswers() {
     QFETCH(bool, hasAccount);
     QFETCH(std::optional<bool>, answer);
     QFETCH(bool, granted);
@@ -97,7 +97,7 @@ void AccountStoreTest::accessAnswers() {
     QCOMPARE(access->error, error);
 }
 
-void AccountStoreTest::accessRequestCarriesItsOptions() {
+void TestAccountStore::accessRequestCarriesItsOptions() {
     auto provider = TestAccountProvider::install();
     requestAccess(AccountStore(), AccountType::Facebook, AccessOptions{"1234567890123456", {"manage_notifications"}});
     requestAccess(AccountStore(), AccountType::Twitter);
@@ -110,7 +110,7 @@ void AccountStoreTest::accessRequestCarriesItsOptions() {
     QVERIFY(provider->accessRequests().at(1).options.facebookAppId.isEmpty());
 }
 
-void AccountStoreTest::answersFromAnotherThreadArriveOnTheGuiThread() {
+void TestAccountStore::answersFromAnotherThreadArriveOnTheGuiThread() {
     auto provider = TestAccountProvider::install();
     provider->addAccount(TestAccountProvider::account(AccountType::Twitter, "ann"));
     provider->setAnswersFromAnotherThread(true);
@@ -120,7 +120,7 @@ void AccountStoreTest::answersFromAnotherThreadArriveOnTheGuiThread() {
     QCOMPARE(access->thread, QThread::currentThread());
 }
 
-void AccountStoreTest::heldAnswerArrivesWhenGiven() {
+void TestAccountStore::heldAnswerArrivesWhenGiven() {
     auto provider = TestAccountProvider::install();
     provider->addAccount(TestAccountProvider::account(AccountType::Facebook, "ann"));
     provider->setHoldsAccessAnswers(true);
@@ -133,13 +133,13 @@ void AccountStoreTest::heldAnswerArrivesWhenGiven() {
     QVERIFY(access->granted);
 }
 
-void AccountStoreTest::renewalReachesTheProvider_data() {
+void TestAccountStore::renewalReachesTheProvider_data() {
     QTest::addColumn<RenewResult>("result");
     QTest::newRow("renewed") << RenewResult::Renewed;
     QTest::newRow("rejected") << RenewResult::Rejected;
 }
 
-void AccountStoreTest::renewalReachesTheProvider() {
+void TestAccountStore::renewalReachesTheProvider() {
     QFETCH(RenewResult, result);
     auto provider = TestAccountProvider::install();
     const Account account = TestAccountProvider::account(AccountType::Facebook, "ann");
@@ -158,5 +158,5 @@ void AccountStoreTest::renewalReachesTheProvider() {
     QCOMPARE(provider->renewals().value(0).identifier, account.identifier);
 }
 
-QTEST_MAIN(AccountStoreTest)
+QTEST_MAIN(TestAccountStore)
 #include "tst_accountstore.moc"

@@ -14,7 +14,7 @@ public:
 
 } // namespace
 
-class ApplicationTest : public QObject {
+class TestApplication : public QObject {
     Q_OBJECT
 private slots:
     void mainInterfaceGivesWindow();
@@ -22,7 +22,7 @@ private slots:
     void joiningAllSpacesNeedsX11();
 };
 
-void ApplicationTest::mainInterfaceGivesWindow() {
+void TestApplication::mainInterfaceGivesWindow() {
     Application& application = Application::shared();
     QCOMPARE(application.window(), nullptr);
     QVERIFY(application.loadMainInterface());
@@ -31,7 +31,7 @@ void ApplicationTest::mainInterfaceGivesWindow() {
     QVERIFY(!application.window()->isVisible());
 }
 
-void ApplicationTest::becomingActiveIsReportedOnce() {
+void TestApplication::becomingActiveIsReportedOnce() {
     Application& application = Application::shared();
     auto owned = std::make_unique<CountingDelegate>();
     CountingDelegate* delegate = owned.get();
@@ -49,11 +49,11 @@ void ApplicationTest::becomingActiveIsReportedOnce() {
     QCOMPARE(delegate->becameActive, 1);
 }
 
-void ApplicationTest::joiningAllSpacesNeedsX11() {
+void TestApplication::joiningAllSpacesNeedsX11() {
     QVERIFY(!Application::setJoinsAllSpaces(nullptr));
     if (QGuiApplication::platformName() != "xcb")
         QVERIFY(!Application::setJoinsAllSpaces(Application::shared().window()));
 }
 
-QTEST_MAIN(ApplicationTest)
+QTEST_MAIN(TestApplication)
 #include "tst_application.moc"

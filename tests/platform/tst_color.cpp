@@ -5,7 +5,7 @@
 
 #include <limits>
 
-class ColorTest : public QObject {
+class TestColor : public QObject {
     Q_OBJECT
 private slots:
     void hueSaturationBrightness_data();
@@ -15,10 +15,10 @@ private slots:
     void componentsAreClampedWhenMade();
     void deviceCMYK_data();
     void deviceCMYK();
-    void panelColoursKeepTheirEightBitValues();
+    void panelColorsKeepTheirEightBitValues();
 };
 
-void ColorTest::hueSaturationBrightness_data() {
+void TestColor::hueSaturationBrightness_data() {
     QTest::addColumn<double>("red");
     QTest::addColumn<double>("green");
     QTest::addColumn<double>("blue");
@@ -36,7 +36,7 @@ void ColorTest::hueSaturationBrightness_data() {
     QTest::newRow("white") << 1.0 << 1.0 << 1.0 << 0.0 << 0.0 << 1.0;
 }
 
-void ColorTest::hueSaturationBrightness() {
+void TestColor::hueSaturationBrightness() {
     QFETCH(double, red);
     QFETCH(double, green);
     QFETCH(double, blue);
@@ -56,13 +56,13 @@ void ColorTest::hueSaturationBrightness() {
     QVERIFY2(std::abs(made.blue() - blue) < 1e-12, qPrintable(QString::number(made.blue(), 'g', 17)));
 }
 
-void ColorTest::hueOfOneIsRed() {
+void TestColor::hueOfOneIsRed() {
     QCOMPARE(Color::calibratedHSB(1.0, 1.0, 1.0), Color::calibratedRGB(1, 0, 0));
     QCOMPARE(Color::calibratedHSB(2.0, 1.5, 3.0), Color::calibratedRGB(1, 0, 0));
     QCOMPARE(Color::calibratedHSB(-1.0, 1.0, 1.0), Color::calibratedRGB(1, 0, 0));
 }
 
-void ColorTest::componentsAreClampedWhenMade_data() {
+void TestColor::componentsAreClampedWhenMade_data() {
     QTest::addColumn<double>("given");
     QTest::addColumn<double>("kept");
     QTest::newRow("inside") << 0.25 << 0.25;
@@ -72,7 +72,7 @@ void ColorTest::componentsAreClampedWhenMade_data() {
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0;
 }
 
-void ColorTest::componentsAreClampedWhenMade() {
+void TestColor::componentsAreClampedWhenMade() {
     QFETCH(double, given);
     QFETCH(double, kept);
     const Color device = Color::deviceRGB(given, given, given, given);
@@ -86,7 +86,7 @@ void ColorTest::componentsAreClampedWhenMade() {
     QCOMPARE(calibrated.space(), Color::Space::CalibratedRGB);
 }
 
-void ColorTest::deviceCMYK_data() {
+void TestColor::deviceCMYK_data() {
     QTest::addColumn<double>("red");
     QTest::addColumn<double>("green");
     QTest::addColumn<double>("blue");
@@ -98,7 +98,7 @@ void ColorTest::deviceCMYK_data() {
     QTest::newRow("white") << 1.0 << 1.0 << 1.0 << QList<double>{0, 0, 0, 0};
 }
 
-void ColorTest::deviceCMYK() {
+void TestColor::deviceCMYK() {
     QFETCH(double, red);
     QFETCH(double, green);
     QFETCH(double, blue);
@@ -109,7 +109,7 @@ void ColorTest::deviceCMYK() {
 
 // The panel hands over 16-bit QColors; a colour picked as 8-bit values must arrive as exactly
 // those values over 255, or the bridge numbers of a picked colour would drift.
-void ColorTest::panelColoursKeepTheirEightBitValues() {
+void TestColor::panelColorsKeepTheirEightBitValues() {
     const Color picked = colorFromQColor(QColor(0x33, 0x80, 0xFF));
     QCOMPARE(picked.red(), 0x33 / 255.0);
     QCOMPARE(picked.green(), 0x80 / 255.0);
@@ -120,5 +120,5 @@ void ColorTest::panelColoursKeepTheirEightBitValues() {
     QCOMPARE(toQColor(picked), QColor(0x33, 0x80, 0xFF));
 }
 
-QTEST_MAIN(ColorTest)
+QTEST_MAIN(TestColor)
 #include "tst_color.moc"

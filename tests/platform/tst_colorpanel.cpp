@@ -31,20 +31,20 @@ void runDeferredDeletes() {
 
 } // namespace
 
-class ColorPanelTest : public QObject {
+class TestColorPanel : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { runDeferredDeletes(); }
-    void activatingOpensThePanelWithTheWellsColour();
-    void onlyTheWellActivatedLastReceivesColours();
+    void activatingOpensThePanelWithTheWellsColor();
+    void onlyTheWellActivatedLastReceivesColors();
     void parentlessWellLivesWhileItIsThePanelsWell();
     void typingInThePanelReachesTheWell();
     void deletedWellLeavesThePanelWithoutWell();
     void clickingAWellInAWindowActivatesIt();
-    void wellShowsItsColour();
+    void wellShowsItsColor();
 };
 
-void ColorPanelTest::activatingOpensThePanelWithTheWellsColour() {
+void TestColorPanel::activatingOpensThePanelWithTheWellsColor() {
     Received received;
     auto* well = new ColorWell(QRect(10, 20, 30, 40));
     well->setColor(Color::deviceRGB(0, 0, 1));
@@ -68,7 +68,7 @@ void ColorPanelTest::activatingOpensThePanelWithTheWellsColour() {
     QCOMPARE(well->tag(), 1898880);
 }
 
-void ColorPanelTest::onlyTheWellActivatedLastReceivesColours() {
+void TestColorPanel::onlyTheWellActivatedLastReceivesColors() {
     QWidget window;
     Received first;
     Received second;
@@ -95,7 +95,7 @@ void ColorPanelTest::onlyTheWellActivatedLastReceivesColours() {
     QCOMPARE(second.senders.size(), 1);
 }
 
-void ColorPanelTest::parentlessWellLivesWhileItIsThePanelsWell() {
+void TestColorPanel::parentlessWellLivesWhileItIsThePanelsWell() {
     int picks = 0;
     QPointer<ColorWell> well = new ColorWell;
     // As the menu's colour action does: the well activates itself again for every colour.
@@ -119,7 +119,7 @@ void ColorPanelTest::parentlessWellLivesWhileItIsThePanelsWell() {
     QCOMPARE(ColorPanel::sharedColorPanel().well(), next);
 }
 
-void ColorPanelTest::typingInThePanelReachesTheWell() {
+void TestColorPanel::typingInThePanelReachesTheWell() {
     QWidget window;
     Received received;
     auto* well = new ColorWell({}, &window);
@@ -139,7 +139,7 @@ void ColorPanelTest::typingInThePanelReachesTheWell() {
     QCOMPARE(well->color(), Color::calibratedRGB(1, 0x80 / 255.0, 0));
 }
 
-void ColorPanelTest::deletedWellLeavesThePanelWithoutWell() {
+void TestColorPanel::deletedWellLeavesThePanelWithoutWell() {
     Received received;
     auto window = std::make_unique<QWidget>();
     auto* well = new ColorWell({}, window.get());
@@ -152,7 +152,7 @@ void ColorPanelTest::deletedWellLeavesThePanelWithoutWell() {
     QVERIFY(received.senders.isEmpty());
 }
 
-void ColorPanelTest::clickingAWellInAWindowActivatesIt() {
+void TestColorPanel::clickingAWellInAWindowActivatesIt() {
     QWidget window;
     auto* well = new ColorWell(QRect(5, 5, 44, 23), &window);
     window.resize(100, 60);
@@ -166,12 +166,12 @@ void ColorPanelTest::clickingAWellInAWindowActivatesIt() {
     QVERIFY(ColorPanel::sharedColorPanel().isVisible());
 }
 
-void ColorPanelTest::wellShowsItsColour() {
+void TestColorPanel::wellShowsItsColor() {
     ColorWell well(QRect(0, 0, 44, 23));
     well.setColor(Color::deviceRGB(1, 0.5, 0));
     const QImage image = well.grab().toImage();
     QCOMPARE(image.pixelColor(image.rect().center()), QColor(0xFF, 0x80, 0x00));
 }
 
-QTEST_MAIN(ColorPanelTest)
+QTEST_MAIN(TestColorPanel)
 #include "tst_colorpanel.moc"

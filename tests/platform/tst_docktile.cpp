@@ -12,7 +12,7 @@
 #include <memory>
 
 // The badge over the tray icon, in its tool tip, and as the launcher-entry count on the bus.
-class DockTileTest : public QObject {
+class TestDockTile : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -33,24 +33,24 @@ private:
     std::unique_ptr<PrivateSessionBus> m_bus;
 };
 
-void DockTileTest::initTestCase() {
+void TestDockTile::initTestCase() {
     m_bus = std::make_unique<PrivateSessionBus>();
     QVERIFY2(m_bus->isRunning(), "dbus-daemon did not start");
 }
 
-QPoint DockTileTest::onTheDisc(const QString& label) {
+QPoint TestDockTile::onTheDisc(const QString& label) {
     const QRect disc = BadgeImage::badgeRect(QSize(44, 44), label);
     return QPoint(disc.left() + disc.height() / 4, disc.center().y());
 }
 
-void DockTileTest::badgeIsDrawnInTheCorner_data() {
+void TestDockTile::badgeIsDrawnInTheCorner_data() {
     QTest::addColumn<QString>("label");
     QTest::newRow("count") << "3";
     QTest::newRow("no bridge") << "!";
     QTest::newRow("two digits") << "12";
 }
 
-void DockTileTest::badgeIsDrawnInTheCorner() {
+void TestDockTile::badgeIsDrawnInTheCorner() {
     QFETCH(QString, label);
     StatusItem item;
     item.setImage("lamps_symbol");
@@ -82,7 +82,7 @@ void DockTileTest::badgeIsDrawnInTheCorner() {
     QCOMPARE(iconOf(item), plain);
 }
 
-void DockTileTest::badgeStaysWhileHighlighted() {
+void TestDockTile::badgeStaysWhileHighlighted() {
     StatusItem item;
     item.setImage("lamps_symbol");
     item.setAlternateImage("lamps_symbol-white");
@@ -98,7 +98,7 @@ void DockTileTest::badgeStaysWhileHighlighted() {
     QVERIFY(isBadgeRed(iconOf(item).pixel(onTheDisc("2"))));
 }
 
-void DockTileTest::badgeJoinsTheToolTip() {
+void TestDockTile::badgeJoinsTheToolTip() {
     StatusItem item;
     DockTile tile(&item, noBus());
     tile.setBadgeLabel("!");
@@ -111,7 +111,7 @@ void DockTileTest::badgeJoinsTheToolTip() {
     QCOMPARE(item.trayIcon()->toolTip(), "Lumetta");
 }
 
-void DockTileTest::launchersGetTheCount_data() {
+void TestDockTile::launchersGetTheCount_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QVariantMap>("properties");
     QTest::newRow("count") << "3" << QVariantMap{{"count", qint64(3)}, {"count-visible", true}};
@@ -120,7 +120,7 @@ void DockTileTest::launchersGetTheCount_data() {
     QTest::newRow("no badge") << "" << QVariantMap{{"count-visible", false}};
 }
 
-void DockTileTest::launchersGetTheCount() {
+void TestDockTile::launchersGetTheCount() {
     QFETCH(QString, label);
     QFETCH(QVariantMap, properties);
     LauncherEntryListener dock(m_bus->address());
@@ -137,5 +137,5 @@ void DockTileTest::launchersGetTheCount() {
     QCOMPARE(update.properties, properties);
 }
 
-QTEST_MAIN(DockTileTest)
+QTEST_MAIN(TestDockTile)
 #include "tst_docktile.moc"

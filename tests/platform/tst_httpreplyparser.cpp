@@ -6,7 +6,7 @@
 using State = HttpReplyParser::State;
 Q_DECLARE_METATYPE(HttpReplyParser::State)
 
-class HttpReplyParserTest : public QObject {
+class TestHttpReplyParser : public QObject {
     Q_OBJECT
 private slots:
     void reads_data();
@@ -14,7 +14,7 @@ private slots:
     void replyToHeadHasNoBody();
 };
 
-void HttpReplyParserTest::reads_data() {
+void TestHttpReplyParser::reads_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("peerCloses");
     QTest::addColumn<State>("state");
@@ -99,7 +99,7 @@ void HttpReplyParserTest::reads_data() {
         << QByteArray("HTTP/1.1 200 OK\r\nContent-") << true << State::Broken << 0 << QByteArray();
 }
 
-void HttpReplyParserTest::reads() {
+void TestHttpReplyParser::reads() {
     QFETCH(QByteArray, reply);
     QFETCH(bool, peerCloses);
     QFETCH(State, state);
@@ -120,7 +120,7 @@ void HttpReplyParserTest::reads() {
     }
 }
 
-void HttpReplyParserTest::replyToHeadHasNoBody() {
+void TestHttpReplyParser::replyToHeadHasNoBody() {
     HttpReplyParser parser(true);
     QByteArray received;
     parser.feed("HTTP/1.1 200 OK\r\nContent-Length: 512\r\n\r\n", &received);
@@ -128,5 +128,5 @@ void HttpReplyParserTest::replyToHeadHasNoBody() {
     QVERIFY(received.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(HttpReplyParserTest)
+QTEST_GUILESS_MAIN(TestHttpReplyParser)
 #include "tst_httpreplyparser.moc"

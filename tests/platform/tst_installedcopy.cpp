@@ -15,7 +15,7 @@
 // The program installed for real with `cmake --install` into a prefix whose path holds a blank,
 // and found again from this test program, which runs from the build folder as a developer's copy
 // of Lumetta would.
-class InstalledCopyTest : public QObject {
+class TestInstalledCopy : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -42,12 +42,12 @@ private:
     std::unique_ptr<IsolatedSettings> m_home;
 };
 
-QString InstalledCopyTest::readFile(const QString& path) {
+QString TestInstalledCopy::readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-void InstalledCopyTest::initTestCase() {
+void TestInstalledCopy::initTestCase() {
     QVERIFY(m_dir.isValid() && m_emptyDataFolder.isValid());
     // The default component only, so that the build folder's own install_manifest.txt (what a
     // developer's uninstall reads) stays as it was.
@@ -65,17 +65,17 @@ void InstalledCopyTest::initTestCase() {
                         m_entryOnlyData + "/applications/lumetta.desktop"));
 }
 
-void InstalledCopyTest::init() {
+void TestInstalledCopy::init() {
     m_home = std::make_unique<IsolatedSettings>();
     qputenv("XDG_DATA_DIRS", QFile::encodeName(m_emptyDataFolder.path()));
 }
 
-void InstalledCopyTest::cleanup() {
+void TestInstalledCopy::cleanup() {
     qunsetenv("XDG_DATA_DIRS");
     m_home.reset();
 }
 
-void InstalledCopyTest::installPutsTheFilesInPlace_data() {
+void TestInstalledCopy::installPutsTheFilesInPlace_data() {
     QTest::addColumn<QString>("path");
     for (const char* path :
          {"bin/lumetta", "share/applications/lumetta.desktop", "share/metainfo/org.lumetta.lumetta.metainfo.xml",
@@ -86,18 +86,18 @@ void InstalledCopyTest::installPutsTheFilesInPlace_data() {
         QTest::newRow(path) << QString::fromLatin1(path);
 }
 
-void InstalledCopyTest::installPutsTheFilesInPlace() {
+void TestInstalledCopy::installPutsTheFilesInPlace() {
     QFETCH(QString, path);
     const QFileInfo file(prefix() + u'/' + path);
     QVERIFY2(file.isFile() && file.size() > 0, qPrintable(file.filePath()));
 }
 
-void InstalledCopyTest::bridgeSimulatorIsNotInstalled() {
+void TestInstalledCopy::bridgeSimulatorIsNotInstalled() {
     QCOMPARE(QDir(prefix() + "/bin").entryList(QDir::Files), QStringList{"lumetta"});
     QVERIFY(QFileInfo(installedProgram()).isExecutable());
 }
 
-void InstalledCopyTest::launcherEntryStartsTheInstalledProgram() {
+void TestInstalledCopy::launcherEntryStartsTheInstalledProgram() {
     const QString entry = readFile(prefix() + "/share/applications/lumetta.desktop");
     QVERIFY(entry.startsWith("[Desktop Entry]\n"));
     // The blank in the prefix makes the path one quoted argument.
@@ -107,7 +107,7 @@ void InstalledCopyTest::launcherEntryStartsTheInstalledProgram() {
     QVERIFY(entry.contains("\nCategories=Utility;\n"));
 }
 
-void InstalledCopyTest::installedCopyFoundInTheDataFolders_data() {
+void TestInstalledCopy::installedCopyFoundInTheDataFolders_data() {
     QTest::addColumn<QString>("dataHome");
     QTest::addColumn<QString>("dataDirs");
     QTest::addColumn<bool>("found");
@@ -121,7 +121,7 @@ void InstalledCopyTest::installedCopyFoundInTheDataFolders_data() {
     QTest::newRow("program's folder is no data folder") << prefix() << none << false;
 }
 
-void InstalledCopyTest::installedCopyFoundInTheDataFolders() {
+void TestInstalledCopy::installedCopyFoundInTheDataFolders() {
     QFETCH(QString, dataHome);
     QFETCH(QString, dataDirs);
     QFETCH(bool, found);
@@ -131,7 +131,7 @@ void InstalledCopyTest::installedCopyFoundInTheDataFolders() {
 }
 
 // Ticked in a copy run from the build folder, the box makes the session start the installed one.
-void InstalledCopyTest::loginItemStartsTheInstalledCopy() {
+void TestInstalledCopy::loginItemStartsTheInstalledCopy() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(prefix() + "/share"));
     LoginItems items;
     QVERIFY(items.addApplication());
@@ -140,12 +140,12 @@ void InstalledCopyTest::loginItemStartsTheInstalledCopy() {
     QVERIFY(items.containsApplication());
 }
 
-void InstalledCopyTest::documentsOfTheInstalledCopy() {
+void TestInstalledCopy::documentsOfTheInstalledCopy() {
     QCOMPARE(InstalledCopy::document("README.md"), QString());
     qputenv("XDG_DATA_HOME", QFile::encodeName(prefix() + "/share"));
     QCOMPARE(InstalledCopy::document("README.md"), prefix() + "/share/doc/lumetta/README.md");
     QCOMPARE(InstalledCopy::document("no-such-document.md"), QString());
 }
 
-QTEST_MAIN(InstalledCopyTest)
+QTEST_MAIN(TestInstalledCopy)
 #include "tst_installedcopy.moc"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-class InterfaceLoaderTest : public QObject {
+class TestInterfaceLoader : public QObject {
     Q_OBJECT
 private slots:
     void outletsAndWindowsByName();
@@ -19,7 +19,7 @@ private slots:
     void mainInterfaceHasItsWindow();
 };
 
-void InterfaceLoaderTest::outletsAndWindowsByName() {
+void TestInterfaceLoader::outletsAndWindowsByName() {
     InterfaceLoader loader("LoaderFixture");
     std::unique_ptr<QWidget> root(loader.load());
     QVERIFY(root);
@@ -44,7 +44,7 @@ void InterfaceLoaderTest::outletsAndWindowsByName() {
     QVERIFY(!loader.hasErrors());
 }
 
-void InterfaceLoaderTest::missingOutletNamesFileOutletAndClass_data() {
+void TestInterfaceLoader::missingOutletNamesFileOutletAndClass_data() {
     QTest::addColumn<QString>("outlet");
     QTest::addColumn<QString>("error");
     QTest::newRow("absent") << "discoverySheet"
@@ -53,7 +53,7 @@ void InterfaceLoaderTest::missingOutletNamesFileOutletAndClass_data() {
                                  << "LoaderFixture.ui: no outlet 'saveButton' of class QLabel";
 }
 
-void InterfaceLoaderTest::missingOutletNamesFileOutletAndClass() {
+void TestInterfaceLoader::missingOutletNamesFileOutletAndClass() {
     QFETCH(QString, outlet);
     QFETCH(QString, error);
     InterfaceLoader loader("LoaderFixture");
@@ -63,7 +63,7 @@ void InterfaceLoaderTest::missingOutletNamesFileOutletAndClass() {
     QCOMPARE(loader.errors(), QStringList{error});
 }
 
-void InterfaceLoaderTest::unusableFileIsAnError_data() {
+void TestInterfaceLoader::unusableFileIsAnError_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("errorStart");
     QTest::newRow("missing") << "NoSuchInterface"
@@ -72,7 +72,7 @@ void InterfaceLoaderTest::unusableFileIsAnError_data() {
                                            << "Broken.ui: cannot be loaded";
 }
 
-void InterfaceLoaderTest::unusableFileIsAnError() {
+void TestInterfaceLoader::unusableFileIsAnError() {
     QFETCH(QString, name);
     QFETCH(QString, errorStart);
     InterfaceLoader loader(name);
@@ -84,7 +84,7 @@ void InterfaceLoaderTest::unusableFileIsAnError() {
     QVERIFY(loader.errors().first().startsWith(errorStart));
 }
 
-void InterfaceLoaderTest::mainInterfaceHasItsWindow() {
+void TestInterfaceLoader::mainInterfaceHasItsWindow() {
     InterfaceLoader loader("MainMenu");
     std::unique_ptr<QWidget> root(loader.load());
     auto* window = loader.outlet<QWidget>("window");
@@ -92,5 +92,5 @@ void InterfaceLoaderTest::mainInterfaceHasItsWindow() {
     QCOMPARE(window->windowTitle(), "Lumetta");
 }
 
-QTEST_MAIN(InterfaceLoaderTest)
+QTEST_MAIN(TestInterfaceLoader)
 #include "tst_interfaceloader.moc"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-class LeadingIntegerTest : public QObject {
+class TestLeadingInteger : public QObject {
     Q_OBJECT
 private slots:
     void values_data() {
@@ -36,5 +36,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(LeadingIntegerTest)
+QTEST_APPLESS_MAIN(TestLeadingInteger)
 #include "tst_leadinginteger.moc"

@@ -11,7 +11,7 @@
 #include <memory>
 
 // The autostart entry: written, found and removed for real, and changes from outside reported.
-class LoginItemsTest : public QObject {
+class TestLoginItems : public QObject {
     Q_OBJECT
 private slots:
     void init() { m_home = std::make_unique<IsolatedSettings>(); }
@@ -33,20 +33,20 @@ private:
     std::unique_ptr<IsolatedSettings> m_home;
 };
 
-void LoginItemsTest::writeEntry(const QString& path, const QByteArray& contents) {
+void TestLoginItems::writeEntry(const QString& path, const QByteArray& contents) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
 }
 
-void LoginItemsTest::entryLivesInTheConfigFolder() {
+void TestLoginItems::entryLivesInTheConfigFolder() {
     LoginItems items;
     QCOMPARE(items.entryPath(), m_home->configPath() + "/autostart/lumetta.desktop");
     QVERIFY(!items.containsApplication());
 }
 
-void LoginItemsTest::addedEntryStartsThisProgram() {
+void TestLoginItems::addedEntryStartsThisProgram() {
     LoginItems items;
     QVERIFY(items.addApplication());
     QVERIFY(items.containsApplication());
@@ -63,7 +63,7 @@ void LoginItemsTest::addedEntryStartsThisProgram() {
     QCOMPARE(QDir(QFileInfo(items.entryPath()).absolutePath()).entryList(QDir::Files), QStringList{"lumetta.desktop"});
 }
 
-void LoginItemsTest::removeTakesTheEntryAway() {
+void TestLoginItems::removeTakesTheEntryAway() {
     LoginItems items;
     QVERIFY(items.removeApplication()); // nothing there: nothing to do
     QVERIFY(items.addApplication());
@@ -72,7 +72,7 @@ void LoginItemsTest::removeTakesTheEntryAway() {
     QVERIFY(!items.containsApplication());
 }
 
-void LoginItemsTest::programPathIsQuotedForTheExecLine_data() {
+void TestLoginItems::programPathIsQuotedForTheExecLine_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
     QTest::newRow("plain") << "/usr/bin/lumetta"
@@ -91,13 +91,13 @@ void LoginItemsTest::programPathIsQuotedForTheExecLine_data() {
                                           << R"("/home/jörg/lumetta")";
 }
 
-void LoginItemsTest::programPathIsQuotedForTheExecLine() {
+void TestLoginItems::programPathIsQuotedForTheExecLine() {
     QFETCH(QString, program);
     QFETCH(QString, exec);
     QCOMPARE(LoginItems::execValue(program), exec);
 }
 
-void LoginItemsTest::entriesFoundOrNot_data() {
+void TestLoginItems::entriesFoundOrNot_data() {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("found");
     QTest::newRow("plain") << QByteArray("[Desktop Entry]\nType=Application\nExec=/usr/bin/lumetta\n") << true;
@@ -113,7 +113,7 @@ void LoginItemsTest::entriesFoundOrNot_data() {
     QTest::newRow("empty") << QByteArray() << false;
 }
 
-void LoginItemsTest::entriesFoundOrNot() {
+void TestLoginItems::entriesFoundOrNot() {
     QFETCH(QByteArray, contents);
     QFETCH(bool, found);
     LoginItems items;
@@ -121,7 +121,7 @@ void LoginItemsTest::entriesFoundOrNot() {
     QCOMPARE(items.containsApplication(), found);
 }
 
-void LoginItemsTest::entryThatCannotBeWrittenReportsFailure() {
+void TestLoginItems::entryThatCannotBeWrittenReportsFailure() {
     LoginItems items;
     // A folder where the entry should be: neither written over nor taken for an entry.
     QVERIFY(QDir().mkpath(items.entryPath()));
@@ -133,7 +133,7 @@ void LoginItemsTest::entryThatCannotBeWrittenReportsFailure() {
     QVERIFY(QFileInfo(items.entryPath()).isDir());
 }
 
-void LoginItemsTest::changesFromOutsideAreReported() {
+void TestLoginItems::changesFromOutsideAreReported() {
     QDir().mkpath(m_home->configPath() + "/autostart");
     LoginItems items;
     QSignalSpy changed(&items, &LoginItems::changed);
@@ -153,7 +153,7 @@ void LoginItemsTest::changesFromOutsideAreReported() {
     QVERIFY(!items.containsApplication());
 }
 
-void LoginItemsTest::autostartFolderMadeLaterIsWatched() {
+void TestLoginItems::autostartFolderMadeLaterIsWatched() {
     LoginItems items;
     QSignalSpy changed(&items, &LoginItems::changed);
     // Neither the configuration folder nor the autostart folder exists yet.
@@ -170,5 +170,5 @@ void LoginItemsTest::autostartFolderMadeLaterIsWatched() {
     QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0 && !items.containsApplication(), 5000);
 }
 
-QTEST_MAIN(LoginItemsTest)
+QTEST_MAIN(TestLoginItems)
 #include "tst_loginitems.moc"

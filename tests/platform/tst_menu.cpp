@@ -56,7 +56,7 @@ MenuItem* addSliderEntry(Menu& menu, const QString& title) {
 
 } // namespace
 
-class MenuTest : public QObject {
+class TestMenu : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -85,12 +85,12 @@ private slots:
     void destroyingOpenMenuEndsTracking();
 };
 
-void MenuTest::cleanup() {
+void TestMenu::cleanup() {
     deleteDroppedMenus();
     QCOMPARE(MenuTracking::active(), false);
 }
 
-void MenuTest::titleIsKeptAndShownPlainly_data() {
+void TestMenu::titleIsKeptAndShownPlainly_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shown");
     QTest::newRow("plain") << "Quit"
@@ -105,7 +105,7 @@ void MenuTest::titleIsKeptAndShownPlainly_data() {
                                 << "✓On";
 }
 
-void MenuTest::titleIsKeptAndShownPlainly() {
+void TestMenu::titleIsKeptAndShownPlainly() {
     QFETCH(QString, title);
     QFETCH(QString, shown);
     MenuItem item(title);
@@ -113,7 +113,7 @@ void MenuTest::titleIsKeptAndShownPlainly() {
     QCOMPARE(item.qAction()->text(), shown);
 }
 
-void MenuTest::keyEquivalentBecomesShortcut_data() {
+void TestMenu::keyEquivalentBecomesShortcut_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::newRow("none") << "" << QKeySequence();
@@ -121,7 +121,7 @@ void MenuTest::keyEquivalentBecomesShortcut_data() {
     QTest::newRow("lower case") << "q" << QKeySequence("Ctrl+Q");
 }
 
-void MenuTest::keyEquivalentBecomesShortcut() {
+void TestMenu::keyEquivalentBecomesShortcut() {
     QFETCH(QString, key);
     QFETCH(QKeySequence, shortcut);
     MenuItem item("Create Preset", {}, key);
@@ -129,7 +129,7 @@ void MenuTest::keyEquivalentBecomesShortcut() {
     QCOMPARE(item.qAction()->shortcut(), shortcut);
 }
 
-void MenuTest::entryIsEnabledOnlyWhenItDoesSomething() {
+void TestMenu::entryIsEnabledOnlyWhenItDoesSomething() {
     auto menu = Menu::create();
     MenuItem* notice = menu->addItem("The Bridge is Unreachable");
     MenuItem* command = menu->addItem("Quit", [](MenuItem*) {});
@@ -151,7 +151,7 @@ void MenuTest::entryIsEnabledOnlyWhenItDoesSomething() {
     QVERIFY(notice->isEnabled());
 }
 
-void MenuTest::clickRunsActionWithSenderAndKeepsState() {
+void TestMenu::clickRunsActionWithSenderAndKeepsState() {
     auto menu = Menu::create();
     MenuItem* sender = nullptr;
     MenuItem* item = menu->addItem("✓On", [&](MenuItem* s) { sender = s; });
@@ -162,7 +162,7 @@ void MenuTest::clickRunsActionWithSenderAndKeepsState() {
     QVERIFY(item->qAction()->isChecked());
 }
 
-void MenuTest::entryCarriesItsData() {
+void TestMenu::entryCarriesItsData() {
     auto group = std::make_shared<Group>(Group{"Living"});
     MenuItem item("Off");
     item.setTag(1898880);
@@ -187,7 +187,7 @@ void MenuTest::entryCarriesItsData() {
     QCOMPARE(bare.toolTip(), QString());
 }
 
-void MenuTest::namedImage() {
+void TestMenu::namedImage() {
     auto menu = Menu::create();
     MenuItem* status = menu->addItem(" Active - On");
     status->setImageNamed("pref-connect-dot-off");
@@ -202,7 +202,7 @@ void MenuTest::namedImage() {
     QCOMPARE(status->image().size(), QSize(15, 15));
 }
 
-void MenuTest::imageWithoutTitleShowsAtItsOwnSize() {
+void TestMenu::imageWithoutTitleShowsAtItsOwnSize() {
     auto menu = Menu::create();
     MenuItem* bar = menu->addItem("");
     bar->setImageNamed("bar");
@@ -222,7 +222,7 @@ void MenuTest::imageWithoutTitleShowsAtItsOwnSize() {
     QCOMPARE(bar->qAction()->defaultWidget(), nullptr);
 }
 
-void MenuTest::itemsKeepOrder() {
+void TestMenu::itemsKeepOrder() {
     auto menu = Menu::create("Lumetta");
     menu->addItem("Create Preset");
     menu->addItem("Quit");
@@ -245,7 +245,7 @@ void MenuTest::itemsKeepOrder() {
     QVERIFY(menu->qMenu()->actions().isEmpty());
 }
 
-void MenuTest::submenuOutlivesItsMenuWhileHeld() {
+void TestMenu::submenuOutlivesItsMenuWhileHeld() {
     auto menu = Menu::create("Lumetta");
     auto submenu = Menu::create();
     MenuItem* group = menu->addItem("Living");
@@ -263,7 +263,7 @@ void MenuTest::submenuOutlivesItsMenuWhileHeld() {
     QCOMPARE(submenu->numberOfItems(), 1);
 }
 
-void MenuTest::viewIsShownAlsoWhenSetAfterAdding() {
+void TestMenu::viewIsShownAlsoWhenSetAfterAdding() {
     auto menu = Menu::create();
     auto* before = new QSlider(Qt::Horizontal);
     auto* first = new MenuItem("All");
@@ -291,7 +291,7 @@ void MenuTest::viewIsShownAlsoWhenSetAfterAdding() {
     menu->close();
 }
 
-void MenuTest::entriesAppendedWhileOpenAreShown() {
+void TestMenu::entriesAppendedWhileOpenAreShown() {
     auto menu = Menu::create();
     menu->addItem("Quit", [](MenuItem*) {});
     menu->popUp(QPoint(10, 10));
@@ -306,7 +306,7 @@ void MenuTest::entriesAppendedWhileOpenAreShown() {
 }
 
 // An open menu takes a batch's entries once the batch ends, in order, views and images included.
-void MenuTest::batchShowsItsEntriesWhenItEnds() {
+void TestMenu::batchShowsItsEntriesWhenItEnds() {
     auto menu = Menu::create();
     menu->addItem("Quit", [](MenuItem*) {});
     menu->popUp(QPoint(10, 10));
@@ -335,7 +335,7 @@ void MenuTest::batchShowsItsEntriesWhenItEnds() {
     menu->close();
 }
 
-void MenuTest::openMenuThatGrowsStaysOnItsScreen_data() {
+void TestMenu::openMenuThatGrowsStaysOnItsScreen_data() {
     QTest::addColumn<QString>("opening");
     QTest::addColumn<int>("entries");
     QTest::addColumn<bool>("inBatch");
@@ -347,7 +347,7 @@ void MenuTest::openMenuThatGrowsStaysOnItsScreen_data() {
 }
 
 // A menu taller than its screen scrolls in one column instead of spreading past its edges.
-void MenuTest::openMenuThatGrowsStaysOnItsScreen() {
+void TestMenu::openMenuThatGrowsStaysOnItsScreen() {
     QFETCH(QString, opening);
     QFETCH(int, entries);
     QFETCH(bool, inBatch);
@@ -390,7 +390,7 @@ void MenuTest::openMenuThatGrowsStaysOnItsScreen() {
     menu->close();
 }
 
-void MenuTest::keyEquivalentChoosesItsEntryWhileOpen_data() {
+void TestMenu::keyEquivalentChoosesItsEntryWhileOpen_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("openSubmenu");
     QTest::addColumn<QKeySequence>("keys");
@@ -412,7 +412,7 @@ void MenuTest::keyEquivalentChoosesItsEntryWhileOpen_data() {
 }
 
 // As a click would: the menus close, then the entry's action runs.
-void MenuTest::keyEquivalentChoosesItsEntryWhileOpen() {
+void TestMenu::keyEquivalentChoosesItsEntryWhileOpen() {
     QFETCH(QString, entry);
     QFETCH(QString, openSubmenu);
     QFETCH(QKeySequence, keys);
@@ -450,7 +450,7 @@ void MenuTest::keyEquivalentChoosesItsEntryWhileOpen() {
 }
 
 // A menu filled on first need shows the same entries as one filled at once, whichever comes first.
-void MenuTest::populatorFillsOnFirstNeed_data() {
+void TestMenu::populatorFillsOnFirstNeed_data() {
     QTest::addColumn<QString>("need");
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("looked into") << "look" << QStringList{"R:", "Apply"};
@@ -459,7 +459,7 @@ void MenuTest::populatorFillsOnFirstNeed_data() {
     QTest::newRow("emptied") << "empty" << QStringList{};
 }
 
-void MenuTest::populatorFillsOnFirstNeed() {
+void TestMenu::populatorFillsOnFirstNeed() {
     QFETCH(QString, need);
     QFETCH(QStringList, titles);
     auto menu = Menu::create();
@@ -487,7 +487,7 @@ void MenuTest::populatorFillsOnFirstNeed() {
     QCOMPARE(fills, need == "empty" ? 0 : 1);
 }
 
-void MenuTest::delegateAndTrackingFollowOpenAndClose() {
+void TestMenu::delegateAndTrackingFollowOpenAndClose() {
     auto menu = Menu::create("Lumetta");
     RecordingDelegate delegate;
     menu->setDelegate(&delegate);
@@ -513,7 +513,7 @@ void MenuTest::delegateAndTrackingFollowOpenAndClose() {
     QVERIFY(!delegate.trackingWhenClosed);
 }
 
-void MenuTest::droppingMenuFromItsOwnCloseIsSafe() {
+void TestMenu::droppingMenuFromItsOwnCloseIsSafe() {
     auto menu = Menu::create("Lumetta");
     RecordingDelegate delegate;
     QPointer<Menu> watch = menu.get();
@@ -532,7 +532,7 @@ void MenuTest::droppingMenuFromItsOwnCloseIsSafe() {
     QTRY_VERIFY(watch.isNull());
 }
 
-void MenuTest::destroyingOpenMenuEndsTracking() {
+void TestMenu::destroyingOpenMenuEndsTracking() {
     auto menu = Menu::create();
     menu->addItem("Quit", [](MenuItem*) {});
     menu->popUp(QPoint(10, 10));
@@ -542,5 +542,5 @@ void MenuTest::destroyingOpenMenuEndsTracking() {
     QVERIFY(!MenuTracking::active());
 }
 
-QTEST_MAIN(MenuTest)
+QTEST_MAIN(TestMenu)
 #include "tst_menu.moc"

@@ -9,7 +9,7 @@
 #include <optional>
 
 // The microblog client against a fake web interface on loopback.
-class MicroblogClientTest : public QObject {
+class TestMicroblogClient : public QObject {
     Q_OBJECT
 private slots:
     void newestMentionIsFetchedSigned();
@@ -32,7 +32,7 @@ private:
     static std::shared_ptr<Outcome> verifyCredentials();
 };
 
-std::shared_ptr<MicroblogClientTest::Outcome> MicroblogClientTest::fetchMentions() {
+std::shared_ptr<TestMicroblogClient::Outcome> TestMicroblogClient::fetchMentions() {
     auto outcome = std::make_shared<Outcome>();
     MicroblogClient(account()).fetchMentions(
         1, [outcome](const QJsonArray& mentions) { outcome->mentions = mentions; },
@@ -42,7 +42,7 @@ std::shared_ptr<MicroblogClientTest::Outcome> MicroblogClientTest::fetchMentions
     return outcome;
 }
 
-std::shared_ptr<MicroblogClientTest::Outcome> MicroblogClientTest::verifyCredentials() {
+std::shared_ptr<TestMicroblogClient::Outcome> TestMicroblogClient::verifyCredentials() {
     auto outcome = std::make_shared<Outcome>();
     MicroblogClient(account()).verifyCredentials([outcome](const QString& username) { outcome->username = username; },
                                                  [outcome](const QString& error) { outcome->error = error; });
@@ -51,7 +51,7 @@ std::shared_ptr<MicroblogClientTest::Outcome> MicroblogClientTest::verifyCredent
     return outcome;
 }
 
-void MicroblogClientTest::newestMentionIsFetchedSigned() {
+void TestMicroblogClient::newestMentionIsFetchedSigned() {
     FakeSocialServices fake;
     const QDateTime made = QDateTime(QDate(2024, 5, 4), QTime(10, 11, 12), Qt::UTC);
     fake.setNewestMentionAt(made);
@@ -69,14 +69,14 @@ void MicroblogClientTest::newestMentionIsFetchedSigned() {
     QCOMPARE(received.value(0).headers.value("authorization"), "Bearer token-for-ann");
 }
 
-void MicroblogClientTest::emptyMentionListIsASuccess() {
+void TestMicroblogClient::emptyMentionListIsASuccess() {
     FakeSocialServices fake;
     const auto outcome = fetchMentions();
     QVERIFY(outcome->mentions);
     QVERIFY(outcome->mentions->isEmpty());
 }
 
-void MicroblogClientTest::failuresReachTheErrorCallback_data() {
+void TestMicroblogClient::failuresReachTheErrorCallback_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("refused account") << 401 << QByteArray(R"({"errors":[{"code":89,"message":"Invalid token"}]})");
@@ -85,7 +85,7 @@ void MicroblogClientTest::failuresReachTheErrorCallback_data() {
     QTest::newRow("no service") << 0 << QByteArray();
 }
 
-void MicroblogClientTest::failuresReachTheErrorCallback() {
+void TestMicroblogClient::failuresReachTheErrorCallback() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     FakeSocialServices fake;
@@ -99,7 +99,7 @@ void MicroblogClientTest::failuresReachTheErrorCallback() {
     QVERIFY(!outcome->error->contains("token-for-ann"));
 }
 
-void MicroblogClientTest::credentialsVerified_data() {
+void TestMicroblogClient::credentialsVerified_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("username");
@@ -108,7 +108,7 @@ void MicroblogClientTest::credentialsVerified_data() {
     QTest::newRow("no name") << 200 << QByteArray("{}") << QString();
 }
 
-void MicroblogClientTest::credentialsVerified() {
+void TestMicroblogClient::credentialsVerified() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, username);
@@ -122,5 +122,5 @@ void MicroblogClientTest::credentialsVerified() {
              "Bearer token-for-ann");
 }
 
-QTEST_MAIN(MicroblogClientTest)
+QTEST_MAIN(TestMicroblogClient)
 #include "tst_microblogclient.moc"

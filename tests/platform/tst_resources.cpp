@@ -10,7 +10,7 @@
 
 // Every image the application asks for by name is compiled in, readable, and
 // drawn by scripts/render-images.
-class ResourcesTest : public QObject {
+class TestResources : public QObject {
     Q_OBJECT
 private slots:
     void namedImagesLoad_data();
@@ -20,11 +20,11 @@ private slots:
     void mainInterfaceFileIsCompiledIn();
     void hueSaturationChartHasHueAcrossSaturationUp_data();
     void hueSaturationChartHasHueAcrossSaturationUp();
-    void colourTemperatureChartRunsWarmToCool();
+    void colorTemperatureChartRunsWarmToCool();
     void compiledImagesAreWhatTheScriptRenders();
 };
 
-void ResourcesTest::namedImagesLoad_data() {
+void TestResources::namedImagesLoad_data() {
     QTest::addColumn<QString>("name");
     for (const char* name :
          {"lamps_symbol", "lamps_symbol-white", "bulb", "bar", "bar2", "unreachable", "pref-connect-dot-off",
@@ -32,7 +32,7 @@ void ResourcesTest::namedImagesLoad_data() {
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void ResourcesTest::namedImagesLoad() {
+void TestResources::namedImagesLoad() {
     QFETCH(QString, name);
     QVERIFY(!Images::resourcePath(name).isEmpty());
     const QPixmap image = Images::image(name);
@@ -40,24 +40,24 @@ void ResourcesTest::namedImagesLoad() {
     QVERIFY(image.width() > 0 && image.height() > 0);
 }
 
-void ResourcesTest::missingImageIsNull() {
+void TestResources::missingImageIsNull() {
     QTest::ignoreMessage(QtWarningMsg, "No image named no-such-image");
     QVERIFY(Images::image("no-such-image").isNull());
     QVERIFY(Images::resourcePath("").isEmpty());
 }
 
-void ResourcesTest::doubleResolutionImageIsHalfSizeInPoints() {
+void TestResources::doubleResolutionImageIsHalfSizeInPoints() {
     const QPixmap marker = Images::image("color-picker@2x.png");
     QCOMPARE(marker.devicePixelRatio(), 2.0);
     QCOMPARE(marker.deviceIndependentSize(), QSizeF(marker.size()) / 2);
     QCOMPARE(Images::image("color-hs.tiff").devicePixelRatio(), 1.0);
 }
 
-void ResourcesTest::mainInterfaceFileIsCompiledIn() {
+void TestResources::mainInterfaceFileIsCompiledIn() {
     QVERIFY(QFile(":/ui/MainMenu.ui").exists());
 }
 
-void ResourcesTest::hueSaturationChartHasHueAcrossSaturationUp_data() {
+void TestResources::hueSaturationChartHasHueAcrossSaturationUp_data() {
     QTest::addColumn<double>("across");
     QTest::addColumn<double>("up");
     QTest::addColumn<double>("hue");
@@ -70,7 +70,7 @@ void ResourcesTest::hueSaturationChartHasHueAcrossSaturationUp_data() {
 
 // A click on the chart takes the colour of the pixel under the pointer, so the
 // chart's pixels are the colours a click picks.
-void ResourcesTest::hueSaturationChartHasHueAcrossSaturationUp() {
+void TestResources::hueSaturationChartHasHueAcrossSaturationUp() {
     QFETCH(double, across);
     QFETCH(double, up);
     QFETCH(double, hue);
@@ -78,21 +78,21 @@ void ResourcesTest::hueSaturationChartHasHueAcrossSaturationUp() {
     const QImage chart = Images::image("color-hs.tiff").toImage();
     const int x = qMin(int(across * chart.width()), chart.width() - 1);
     const int y = qMin(int((1 - up) * chart.height()), chart.height() - 1);
-    const QColor colour = chart.pixelColor(x, y);
+    const QColor color = chart.pixelColor(x, y);
     const double tolerance = 0.03;
     if (hue >= 0)
-        QVERIFY2(qAbs(colour.hsvHueF() - hue) < tolerance, qPrintable(colour.name()));
-    QVERIFY2(qAbs(colour.hsvSaturationF() - saturation) < tolerance, qPrintable(colour.name()));
-    QCOMPARE(colour.valueF(), 1.0f);
+        QVERIFY2(qAbs(color.hsvHueF() - hue) < tolerance, qPrintable(color.name()));
+    QVERIFY2(qAbs(color.hsvSaturationF() - saturation) < tolerance, qPrintable(color.name()));
+    QCOMPARE(color.valueF(), 1.0f);
 }
 
-void ResourcesTest::colourTemperatureChartRunsWarmToCool() {
+void TestResources::colorTemperatureChartRunsWarmToCool() {
     const QImage chart = Images::image("color-ct.tiff").toImage();
     const int y = chart.height() / 2;
     int previousWarmth = 256;
     for (int x = 0; x < chart.width(); x += 10) {
-        const QColor colour = chart.pixelColor(x, y);
-        const int warmth = colour.red() - colour.blue();
+        const QColor color = chart.pixelColor(x, y);
+        const int warmth = color.red() - color.blue();
         QVERIFY2(warmth <= previousWarmth, qPrintable(QStringLiteral("column %1").arg(x)));
         previousWarmth = warmth;
     }
@@ -100,7 +100,7 @@ void ResourcesTest::colourTemperatureChartRunsWarmToCool() {
     QVERIFY(chart.pixelColor(chart.width() - 1, y).blue() >= chart.pixelColor(chart.width() - 1, y).red());
 }
 
-void ResourcesTest::compiledImagesAreWhatTheScriptRenders() {
+void TestResources::compiledImagesAreWhatTheScriptRenders() {
     const QString python = QStandardPaths::findExecutable("python3");
     if (python.isEmpty())
         QSKIP("python3 is not installed");
@@ -118,5 +118,5 @@ void ResourcesTest::compiledImagesAreWhatTheScriptRenders() {
     }
 }
 
-QTEST_MAIN(ResourcesTest)
+QTEST_MAIN(TestResources)
 #include "tst_resources.moc"

@@ -12,7 +12,7 @@
 
 // The pointer, the modifier keys and the pixel under a point, from the desktop (the offscreen
 // platform here, and a real X server in the _x11 run) and from the stand-ins tests use.
-class ScreenTest : public QObject {
+class TestScreen : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -26,20 +26,20 @@ private slots:
 
 private:
     // A window showing `colour` at a known place on the screen.
-    std::unique_ptr<QWidget> swatch(const QColor& colour);
+    std::unique_ptr<QWidget> swatch(const QColor& color);
 };
 
-void ScreenTest::cleanup() {
+void TestScreen::cleanup() {
     Screen::setPointerLocationForTests(std::nullopt);
     Screen::setModifierFlagsForTests(std::nullopt);
     Screen::setCaptureForTests({});
 }
 
-std::unique_ptr<QWidget> ScreenTest::swatch(const QColor& colour) {
+std::unique_ptr<QWidget> TestScreen::swatch(const QColor& color) {
     auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->setAutoFillBackground(true);
     QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Window, color);
     window->setPalette(palette);
     window->setGeometry(QRect(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 60), QSize(80, 50)));
     window->show();
@@ -48,37 +48,37 @@ std::unique_ptr<QWidget> ScreenTest::swatch(const QColor& colour) {
     return window;
 }
 
-void ScreenTest::capturedPixelIsBlueGreenRedAlpha_data() {
-    QTest::addColumn<QColor>("colour");
+void TestScreen::capturedPixelIsBlueGreenRedAlpha_data() {
+    QTest::addColumn<QColor>("color");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("distinct components") << QColor(0x30, 0x20, 0x10) << QByteArray("\x10\x20\x30\xff", 4);
     QTest::newRow("white") << QColor(Qt::white) << QByteArray("\xff\xff\xff\xff", 4);
     QTest::newRow("black") << QColor(Qt::black) << QByteArray("\x00\x00\x00\xff", 4);
 }
 
-void ScreenTest::capturedPixelIsBlueGreenRedAlpha() {
-    QFETCH(QColor, colour);
+void TestScreen::capturedPixelIsBlueGreenRedAlpha() {
+    QFETCH(QColor, color);
     QFETCH(QByteArray, bytes);
-    const auto window = swatch(colour);
+    const auto window = swatch(color);
     QVERIFY(window);
     const QPoint inside = window->geometry().center();
     QTRY_COMPARE(Screen::capturePixel(inside), bytes);
 }
 
-void ScreenTest::pointerFollowsTheCursor() {
+void TestScreen::pointerFollowsTheCursor() {
     const QPoint target = QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(123, 45);
     QCursor::setPos(target);
     QTRY_COMPARE(Screen::pointerLocation(), target);
 }
 
-void ScreenTest::pointOnNoScreenCapturesNothing() {
+void TestScreen::pointOnNoScreenCapturesNothing() {
     QRect desktop;
     for (const QScreen* screen : QGuiApplication::screens())
         desktop |= screen->geometry();
     QCOMPARE(Screen::capturePixel(desktop.bottomRight() + QPoint(500, 500)), QByteArray());
 }
 
-void ScreenTest::modifierKeysGiveTheirFlags_data() {
+void TestScreen::modifierKeysGiveTheirFlags_data() {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("keyName"); // as xdotool names it
@@ -92,7 +92,7 @@ void ScreenTest::modifierKeysGiveTheirFlags_data() {
 
 // Offscreen, the modifier state comes from the key events the test sends; on X11 from the server,
 // where xdotool holds the key down.
-void ScreenTest::modifierKeysGiveTheirFlags() {
+void TestScreen::modifierKeysGiveTheirFlags() {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, keyName);
@@ -116,7 +116,7 @@ void ScreenTest::modifierKeysGiveTheirFlags() {
     QCOMPARE(Screen::modifierFlags(), quint64(0));
 }
 
-void ScreenTest::standInsAnswerInPlaceOfTheDesktop() {
+void TestScreen::standInsAnswerInPlaceOfTheDesktop() {
     QList<QPoint> captured;
     Screen::setPointerLocationForTests(QPoint(7, 9));
     Screen::setModifierFlagsForTests(Screen::AlternateKeyMask);
@@ -134,5 +134,5 @@ void ScreenTest::standInsAnswerInPlaceOfTheDesktop() {
     QCOMPARE(Screen::capturePixel(QPoint(7, 9)), QByteArray());
 }
 
-QTEST_MAIN(ScreenTest)
+QTEST_MAIN(TestScreen)
 #include "tst_screen.moc"

@@ -13,7 +13,7 @@
 #include <memory>
 
 // Signed requests to a social service, against a fake one on loopback.
-class SocialRequestTest : public QObject {
+class TestSocialRequest : public QObject {
     Q_OBJECT
 private slots:
     void signedWithTheAccountsToken_data();
@@ -42,7 +42,7 @@ private:
     }
 };
 
-std::shared_ptr<SocialRequestTest::Outcome> SocialRequestTest::perform(std::shared_ptr<SocialRequest> request) {
+std::shared_ptr<TestSocialRequest::Outcome> TestSocialRequest::perform(std::shared_ptr<SocialRequest> request) {
     auto outcome = std::make_shared<Outcome>();
     bool returned = false;
     request->performRequestWithHandler(
@@ -56,7 +56,7 @@ std::shared_ptr<SocialRequestTest::Outcome> SocialRequestTest::perform(std::shar
     return outcome;
 }
 
-void SocialRequestTest::signedWithTheAccountsToken_data() {
+void TestSocialRequest::signedWithTheAccountsToken_data() {
     QTest::addColumn<std::optional<Account>>("account");
     QTest::addColumn<QByteArray>("authorization");
     QTest::newRow("facebook account") << std::optional(TestAccountProvider::account(AccountType::Facebook, "ann"))
@@ -68,7 +68,7 @@ void SocialRequestTest::signedWithTheAccountsToken_data() {
         << std::optional(TestAccountProvider::account(AccountType::Twitter, "ann")) << QByteArray();
 }
 
-void SocialRequestTest::signedWithTheAccountsToken() {
+void TestSocialRequest::signedWithTheAccountsToken() {
     QFETCH(std::optional<Account>, account);
     QFETCH(QByteArray, authorization);
     FakeSocialServices fake;
@@ -84,7 +84,7 @@ void SocialRequestTest::signedWithTheAccountsToken() {
     QCOMPARE(received.value(0).headers.value("authorization"), authorization);
 }
 
-void SocialRequestTest::replyComesLaterOnTheGuiThread_data() {
+void TestSocialRequest::replyComesLaterOnTheGuiThread_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("answer") << 200 << QByteArray(R"({"summary":{"updated_time":"2024-05-04T10:11:12+0000"}})");
@@ -92,7 +92,7 @@ void SocialRequestTest::replyComesLaterOnTheGuiThread_data() {
     QTest::newRow("empty body") << 200 << QByteArray();
 }
 
-void SocialRequestTest::replyComesLaterOnTheGuiThread() {
+void TestSocialRequest::replyComesLaterOnTheGuiThread() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     FakeSocialServices fake;
@@ -108,7 +108,7 @@ void SocialRequestTest::replyComesLaterOnTheGuiThread() {
     QVERIFY(outcome->error.isNull());
 }
 
-void SocialRequestTest::transportFailureGivesAnError_data() {
+void TestSocialRequest::transportFailureGivesAnError_data() {
     QTest::addColumn<QString>("server");
     QTest::newRow("nobody listening") << "refuses";
     QTest::newRow("no usable URL") << "none";
@@ -116,7 +116,7 @@ void SocialRequestTest::transportFailureGivesAnError_data() {
     QTest::newRow("reply beyond a mebibyte") << "oversized";
 }
 
-void SocialRequestTest::transportFailureGivesAnError() {
+void TestSocialRequest::transportFailureGivesAnError() {
     QFETCH(QString, server);
     // A byte every 10 ms, for ever; the exchange's 60 s are 0.2 s here.
     TricklingServer trickling("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{", " ");
@@ -140,7 +140,7 @@ void SocialRequestTest::transportFailureGivesAnError() {
     Clock::setSpeedFactor(1);
 }
 
-void SocialRequestTest::parametersTravelInTheQuery() {
+void TestSocialRequest::parametersTravelInTheQuery() {
     FakeSocialServices fake;
     auto request = SocialRequest::requestForServiceType(AccountType::Facebook, "GET", graph(fake),
                                                         {{"fields", "summary"}, {"limit", "1 & 2"}});
@@ -151,7 +151,7 @@ void SocialRequestTest::parametersTravelInTheQuery() {
     QCOMPARE(query.queryItemValue("limit", QUrl::FullyDecoded), "1 & 2");
 }
 
-void SocialRequestTest::credentialsOnlyOverSafeRoutes_data() {
+void TestSocialRequest::credentialsOnlyOverSafeRoutes_data() {
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<bool>("allowed");
     QTest::newRow("https") << QUrl("https://graph.facebook.com/me") << true;
@@ -164,11 +164,11 @@ void SocialRequestTest::credentialsOnlyOverSafeRoutes_data() {
 }
 
 // Checked without sending: a request there would leave the machine.
-void SocialRequestTest::credentialsOnlyOverSafeRoutes() {
+void TestSocialRequest::credentialsOnlyOverSafeRoutes() {
     QFETCH(QUrl, url);
     QFETCH(bool, allowed);
     QCOMPARE(SocialRequest::mayCarryCredential(url), allowed);
 }
 
-QTEST_MAIN(SocialRequestTest)
+QTEST_MAIN(TestSocialRequest)
 #include "tst_socialrequest.moc"

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 // Where the social services are reached, from the environment.
-class SocialSettingsTest : public QObject {
+class TestSocialSettings : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -15,13 +15,13 @@ private slots:
     void pathsJoinTheEndpoint();
 };
 
-void SocialSettingsTest::cleanup() {
+void TestSocialSettings::cleanup() {
     qunsetenv("LUMETTA_SOCIAL_GRAPH_URL");
     qunsetenv("LUMETTA_MICROBLOG_URL");
     qunsetenv("LUMETTA_FACEBOOK_APP_ID");
 }
 
-void SocialSettingsTest::endpoints_data() {
+void TestSocialSettings::endpoints_data() {
     QTest::addColumn<std::optional<QByteArray>>("variable");
     QTest::addColumn<QUrl>("graph");
     QTest::addColumn<QUrl>("microblog");
@@ -35,7 +35,7 @@ void SocialSettingsTest::endpoints_data() {
     QTest::newRow("empty") << std::optional<QByteArray>("") << QUrl() << QUrl();
 }
 
-void SocialSettingsTest::endpoints() {
+void TestSocialSettings::endpoints() {
     QFETCH(std::optional<QByteArray>, variable);
     QFETCH(QUrl, graph);
     QFETCH(QUrl, microblog);
@@ -57,7 +57,7 @@ void SocialSettingsTest::endpoints() {
         QVERIFY(!settings.graphURLWithPath("/me/notifications").isValid());
 }
 
-void SocialSettingsTest::applicationIdentifier_data() {
+void TestSocialSettings::applicationIdentifier_data() {
     QTest::addColumn<std::optional<QByteArray>>("variable");
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<bool>("logged");
@@ -67,7 +67,7 @@ void SocialSettingsTest::applicationIdentifier_data() {
     QTest::newRow("letters") << std::optional<QByteArray>("12345678901234ab") << "5829104736251840" << true;
 }
 
-void SocialSettingsTest::applicationIdentifier() {
+void TestSocialSettings::applicationIdentifier() {
     QFETCH(std::optional<QByteArray>, variable);
     QFETCH(QString, identifier);
     QFETCH(bool, logged);
@@ -79,7 +79,7 @@ void SocialSettingsTest::applicationIdentifier() {
     QCOMPARE(SocialSettings::read().facebookAppId, identifier);
 }
 
-void SocialSettingsTest::pathsJoinTheEndpoint_data() {
+void TestSocialSettings::pathsJoinTheEndpoint_data() {
     QTest::addColumn<QByteArray>("endpoint");
     QTest::addColumn<QUrl>("url");
     QTest::newRow("host only") << QByteArray("http://127.0.0.1:8123") << QUrl("http://127.0.0.1:8123/me/notifications");
@@ -91,12 +91,12 @@ void SocialSettingsTest::pathsJoinTheEndpoint_data() {
                                    << QUrl("http://127.0.0.1:8123/me/notifications");
 }
 
-void SocialSettingsTest::pathsJoinTheEndpoint() {
+void TestSocialSettings::pathsJoinTheEndpoint() {
     QFETCH(QByteArray, endpoint);
     QFETCH(QUrl, url);
     qputenv("LUMETTA_SOCIAL_GRAPH_URL", endpoint);
     QCOMPARE(SocialSettings::read().graphURLWithPath("/me/notifications"), url);
 }
 
-QTEST_MAIN(SocialSettingsTest)
+QTEST_MAIN(TestSocialSettings)
 #include "tst_socialsettings.moc"

@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-class StatusItemTest : public QObject {
+class TestStatusItem : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -19,7 +19,7 @@ private slots:
     void iconShowsOnceItHasImage();
 };
 
-void StatusItemTest::itemWithoutMenuRunsActions_data() {
+void TestStatusItem::itemWithoutMenuRunsActions_data() {
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("expected");
@@ -30,7 +30,7 @@ void StatusItemTest::itemWithoutMenuRunsActions_data() {
     QTest::newRow("disabled") << QSystemTrayIcon::Trigger << false << "";
 }
 
-void StatusItemTest::itemWithoutMenuRunsActions() {
+void TestStatusItem::itemWithoutMenuRunsActions() {
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, enabled);
     QFETCH(QString, expected);
@@ -43,7 +43,7 @@ void StatusItemTest::itemWithoutMenuRunsActions() {
     QCOMPARE(ran, expected);
 }
 
-void StatusItemTest::itemWithMenuOpensItInsteadOfAction() {
+void TestStatusItem::itemWithMenuOpensItInsteadOfAction() {
     StatusItem item;
     item.setImage("lamps_symbol");
     bool actionRan = false;
@@ -65,7 +65,7 @@ void StatusItemTest::itemWithMenuOpensItInsteadOfAction() {
     menu->close();
 }
 
-void StatusItemTest::menuMayBeReplacedJustBeforeAClickOpensIt() {
+void TestStatusItem::menuMayBeReplacedJustBeforeAClickOpensIt() {
     StatusItem item;
     item.setImage("lamps_symbol");
     auto stale = Menu::create("Lumetta");
@@ -88,13 +88,13 @@ void StatusItemTest::menuMayBeReplacedJustBeforeAClickOpensIt() {
     fresh->close();
 }
 
-void StatusItemTest::highlightShowsWhileMenuIsOpen_data() {
+void TestStatusItem::highlightShowsWhileMenuIsOpen_data() {
     QTest::addColumn<bool>("highlightMode");
     QTest::newRow("highlight mode") << true;
     QTest::newRow("no highlight mode") << false;
 }
 
-void StatusItemTest::highlightShowsWhileMenuIsOpen() {
+void TestStatusItem::highlightShowsWhileMenuIsOpen() {
     QFETCH(bool, highlightMode);
     StatusItem item;
     item.setImage("lamps_symbol");
@@ -112,7 +112,7 @@ void StatusItemTest::highlightShowsWhileMenuIsOpen() {
     QCOMPARE(item.trayIcon()->icon().pixmap(22).toImage(), normal);
 }
 
-void StatusItemTest::openMenuIsKeptUntilClosed() {
+void TestStatusItem::openMenuIsKeptUntilClosed() {
     StatusItem item;
     auto menu = Menu::create();
     menu->addItem("Quit", [](MenuItem*) {});
@@ -126,7 +126,7 @@ void StatusItemTest::openMenuIsKeptUntilClosed() {
     QTRY_VERIFY(watch.isNull());
 }
 
-void StatusItemTest::titleStandsInForMissingToolTip() {
+void TestStatusItem::titleStandsInForMissingToolTip() {
     StatusItem item;
     item.setTitle(" Unreachable");
     QCOMPARE(item.trayIcon()->toolTip(), " Unreachable");
@@ -135,7 +135,7 @@ void StatusItemTest::titleStandsInForMissingToolTip() {
     QCOMPARE(item.title(), " Unreachable");
 }
 
-void StatusItemTest::iconShowsOnceItHasImage() {
+void TestStatusItem::iconShowsOnceItHasImage() {
     QTest::failOnWarning(QRegularExpression("No Icon set|No image named"));
     StatusItem item;
     item.setAlternateImage("lamps_symbol-white");
@@ -145,5 +145,5 @@ void StatusItemTest::iconShowsOnceItHasImage() {
     QVERIFY(!item.trayIcon()->icon().isNull());
 }
 
-QTEST_MAIN(StatusItemTest)
+QTEST_MAIN(TestStatusItem)
 #include "tst_statusitem.moc"

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QTest>
 
-class TextFormTest : public QObject {
+class TestTextForm : public QObject {
     Q_OBJECT
 private slots:
     void jsonValues_data();
@@ -14,7 +14,7 @@ private slots:
     void numbers();
 };
 
-void TextFormTest::jsonValues_data() {
+void TestTextForm::jsonValues_data() {
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "(null)";
@@ -35,13 +35,13 @@ void TextFormTest::jsonValues_data() {
                                 << "{\n    body = {\n        on = 1;\n    };\n}";
 }
 
-void TextFormTest::jsonValues() {
+void TestTextForm::jsonValues() {
     QFETCH(QJsonValue, value);
     QFETCH(QString, text);
     QCOMPARE(textForm(value), text);
 }
 
-void TextFormTest::absentValues() {
+void TestTextForm::absentValues() {
     QCOMPARE(textForm(QString()), QStringLiteral("(null)"));
     QCOMPARE(textForm(QStringLiteral("")), QString(""));
     QCOMPARE(textForm(std::optional<double>()), QStringLiteral("(null)"));
@@ -50,7 +50,7 @@ void TextFormTest::absentValues() {
     QCOMPARE(textForm(QUrl("http://127.0.0.1:80/api/x")), QStringLiteral("http://127.0.0.1:80/api/x"));
 }
 
-void TextFormTest::numbers_data() {
+void TestTextForm::numbers_data() {
     QTest::addColumn<double>("number");
     QTest::addColumn<QString>("text");
     QTest::newRow("zero") << 0.0 << "0";
@@ -60,11 +60,11 @@ void TextFormTest::numbers_data() {
     QTest::newRow("single precision value") << double(0.7f) << "0.699999988079071";
 }
 
-void TextFormTest::numbers() {
+void TestTextForm::numbers() {
     QFETCH(double, number);
     QFETCH(QString, text);
     QCOMPARE(textForm(std::optional<double>(number)), text);
 }
 
-QTEST_GUILESS_MAIN(TextFormTest)
+QTEST_GUILESS_MAIN(TestTextForm)
 #include "tst_textform.moc"

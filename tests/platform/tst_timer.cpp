@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-class TimerTest : public QObject {
+class TestTimer : public QObject {
     Q_OBJECT
 private slots:
     void init() { Clock::setSpeedFactor(20); }
@@ -120,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TimerTest)
+QTEST_MAIN(TestTimer)
 #include "tst_timer.moc"

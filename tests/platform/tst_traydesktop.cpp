@@ -9,7 +9,7 @@
 
 // The tray item and the window hints on an X server with a tray host
 // (scripts/xvfb-run-tray); on any other platform there is nothing to check.
-class TrayDesktopTest : public QObject {
+class TestTrayDesktop : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -24,7 +24,7 @@ private:
     static std::optional<QString> run(const QString& program, const QStringList& arguments);
 };
 
-void TrayDesktopTest::initTestCase() {
+void TestTrayDesktop::initTestCase() {
     if (QGuiApplication::platformName() != "xcb")
         QSKIP("needs X11 with a tray; the _x11 run of this test has one");
     for (const char* tool : {"xdotool", "xprop"}) {
@@ -34,7 +34,7 @@ void TrayDesktopTest::initTestCase() {
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
 }
 
-std::optional<QString> TrayDesktopTest::run(const QString& program, const QStringList& arguments) {
+std::optional<QString> TestTrayDesktop::run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
@@ -42,7 +42,7 @@ std::optional<QString> TrayDesktopTest::run(const QString& program, const QStrin
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-void TrayDesktopTest::clickOnIconOpensMenuUnderIt() {
+void TestTrayDesktop::clickOnIconOpensMenuUnderIt() {
     StatusItem item;
     item.setImage("lamps_symbol");
     item.setAlternateImage("lamps_symbol-white");
@@ -81,7 +81,7 @@ public:
 
 // The application's menu delegate activates the application as the menu opens,
 // which raises a shown window while the pop-up takes the pointer.
-void TrayDesktopTest::menuStaysOpenWhenItsOpeningActivatesApplication() {
+void TestTrayDesktop::menuStaysOpenWhenItsOpeningActivatesApplication() {
     QWidget window;
     window.resize(300, 200);
     Application::orderFront(&window);
@@ -99,13 +99,13 @@ void TrayDesktopTest::menuStaysOpenWhenItsOpeningActivatesApplication() {
     QVERIFY(!menu->isOpen());
 }
 
-void TrayDesktopTest::windowJoinsAllDesktops_data() {
+void TestTrayDesktop::windowJoinsAllDesktops_data() {
     QTest::addColumn<bool>("shownFirst");
     QTest::newRow("before it is shown") << false;
     QTest::newRow("while it is shown") << true;
 }
 
-void TrayDesktopTest::windowJoinsAllDesktops() {
+void TestTrayDesktop::windowJoinsAllDesktops() {
     QFETCH(bool, shownFirst);
     QWidget window;
     window.resize(200, 100);
@@ -121,5 +121,5 @@ void TrayDesktopTest::windowJoinsAllDesktops() {
     QCOMPARE(property->trimmed(), "_NET_WM_DESKTOP(CARDINAL) = 4294967295");
 }
 
-QTEST_MAIN(TrayDesktopTest)
+QTEST_MAIN(TestTrayDesktop)
 #include "tst_traydesktop.moc"

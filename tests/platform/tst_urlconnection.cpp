@@ -77,7 +77,7 @@ QByteArray receivedAlready(QTcpServer& server) {
 
 } // namespace
 
-class URLConnectionTest : public QObject {
+class TestURLConnection : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { Clock::setSpeedFactor(1); }
@@ -96,7 +96,7 @@ private slots:
     void replySizeIsBounded();
 };
 
-void URLConnectionTest::handedOverOnceWritten_data() {
+void TestURLConnection::handedOverOnceWritten_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("switch-off write") << QByteArray("PUT") << QByteArray(R"({"on":false})");
@@ -104,7 +104,7 @@ void URLConnectionTest::handedOverOnceWritten_data() {
 }
 
 // The server never answers: only the request having left can end the wait.
-void URLConnectionTest::handedOverOnceWritten() {
+void TestURLConnection::handedOverOnceWritten() {
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, body);
     QTcpServer server;
@@ -130,7 +130,7 @@ void URLConnectionTest::handedOverOnceWritten() {
     QCOMPARE(recorder.ended, 0);
 }
 
-void URLConnectionTest::failedRequestIsHandedOver() {
+void TestURLConnection::failedRequestIsHandedOver() {
     Recorder recorder;
     URLConnection connection(URLRequest{QUrl("http://" + refusedLoopbackHost() + "/"), "PUT", "{}"}, &recorder);
     connection.start();
@@ -141,14 +141,14 @@ void URLConnectionTest::failedRequestIsHandedOver() {
     QCOMPARE(handovers, 1);
 }
 
-void URLConnectionTest::nothingUnderWayRunsAtOnce() {
+void TestURLConnection::nothingUnderWayRunsAtOnce() {
     QObject context;
     bool ran = false;
     RequestHandover::whenHandedOver(&context, [&] { ran = true; });
     QVERIFY(ran);
 }
 
-void URLConnectionTest::goneContextRunsNothing() {
+void TestURLConnection::goneContextRunsNothing() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     Recorder recorder;
@@ -168,7 +168,7 @@ void URLConnectionTest::goneContextRunsNothing() {
     QVERIFY(!goneRan);
 }
 
-void URLConnectionTest::replies_data() {
+void TestURLConnection::replies_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("closeAfterReply");
     QTest::addColumn<bool>("fails");
@@ -190,7 +190,7 @@ void URLConnectionTest::replies_data() {
         << ok + "Content-Length: 2\r\n\r\n{}" << false << false << 200 << QByteArray("{}");
 }
 
-void URLConnectionTest::replies() {
+void TestURLConnection::replies() {
     QFETCH(QByteArray, reply);
     QFETCH(bool, closeAfterReply);
     QFETCH(bool, fails);
@@ -210,7 +210,7 @@ void URLConnectionTest::replies() {
     QVERIFY(head.contains("\r\nContent-Length: 11\r\n"));
 }
 
-void URLConnectionTest::destroyedByItsDelegateMidReply() {
+void TestURLConnection::destroyedByItsDelegateMidReply() {
     RawReplyServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n[{}]");
     DropsOnFirstChunk recorder;
     recorder.connection = std::make_unique<URLConnection>(URLRequest{server.url(), "GET", {}}, &recorder);
@@ -222,7 +222,7 @@ void URLConnectionTest::destroyedByItsDelegateMidReply() {
 
 // Off loopback the application's proxy factory decides, as tests and the fuzz harness rely on to
 // keep requests on the machine; the host here is never looked up.
-void URLConnectionTest::proxyPolicyDecidesOffLoopback() {
+void TestURLConnection::proxyPolicyDecidesOffLoopback() {
     RawReplyServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
     Recorder recorder;
     {
@@ -236,7 +236,7 @@ void URLConnectionTest::proxyPolicyDecidesOffLoopback() {
              proxy.lastRequestHead().constData());
 }
 
-void URLConnectionTest::everyExchangeEnds_data() {
+void TestURLConnection::everyExchangeEnds_data() {
     QTest::addColumn<QByteArray>("opening");
     QTest::addColumn<QByteArray>("drip");
     QTest::addColumn<bool>("proxied");
@@ -250,7 +250,7 @@ void URLConnectionTest::everyExchangeEnds_data() {
 }
 
 // The server sends something every 10 ms and never finishes; 60 s of the layer's clock are 0.1 s.
-void URLConnectionTest::everyExchangeEnds() {
+void TestURLConnection::everyExchangeEnds() {
     QFETCH(QByteArray, opening);
     QFETCH(QByteArray, drip);
     QFETCH(bool, proxied);
@@ -268,7 +268,7 @@ void URLConnectionTest::everyExchangeEnds() {
         QVERIFY(server.drips() > 2);
 }
 
-void URLConnectionTest::replySizeIsBounded_data() {
+void TestURLConnection::replySizeIsBounded_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<qint64>("bound");
     QTest::addColumn<bool>("proxied");
@@ -291,7 +291,7 @@ void URLConnectionTest::replySizeIsBounded_data() {
     QTest::newRow("through a proxy, beyond") << withLength(5000) << qint64(1000) << true << true;
 }
 
-void URLConnectionTest::replySizeIsBounded() {
+void TestURLConnection::replySizeIsBounded() {
     QFETCH(QByteArray, reply);
     QFETCH(qint64, bound);
     QFETCH(bool, proxied);
@@ -313,5 +313,5 @@ void URLConnectionTest::replySizeIsBounded() {
         QCOMPARE(recorder.body.size(), reply.size() - reply.indexOf("\r\n\r\n") - 4);
 }
 
-QTEST_GUILESS_MAIN(URLConnectionTest)
+QTEST_GUILESS_MAIN(TestURLConnection)
 #include "tst_urlconnection.moc"

@@ -12,7 +12,7 @@
 
 // Notifications reach the desktop's notification service at their delivery date, or the tray
 // balloon where no service answers; a private bus stands in for the session bus.
-class UserNotificationCenterTest : public QObject {
+class TestUserNotificationCenter : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -30,19 +30,19 @@ private:
     std::unique_ptr<PrivateSessionBus> m_bus;
 };
 
-void UserNotificationCenterTest::initTestCase() {
+void TestUserNotificationCenter::initTestCase() {
     m_bus = std::make_unique<PrivateSessionBus>();
     QVERIFY2(m_bus->isRunning(), "dbus-daemon did not start");
     m_bus->becomeSessionBus();
 }
 
-UserNotification UserNotificationCenterTest::notification(const QString& title, double secondsFromNow,
+UserNotification TestUserNotificationCenter::notification(const QString& title, double secondsFromNow,
                                                           const QString& sound) {
     return UserNotification{title, title + " text",
                             QDateTime::currentDateTimeUtc().addMSecs(qint64(secondsFromNow * 1000)), sound};
 }
 
-void UserNotificationCenterTest::deliveredToTheServiceAtItsDate_data() {
+void TestUserNotificationCenter::deliveredToTheServiceAtItsDate_data() {
     QTest::addColumn<QString>("sound");
     QTest::addColumn<QVariantMap>("hints");
     QTest::newRow("default sound") << UserNotification::defaultSoundName()
@@ -50,7 +50,7 @@ void UserNotificationCenterTest::deliveredToTheServiceAtItsDate_data() {
     QTest::newRow("silent") << QString() << QVariantMap();
 }
 
-void UserNotificationCenterTest::deliveredToTheServiceAtItsDate() {
+void TestUserNotificationCenter::deliveredToTheServiceAtItsDate() {
     QFETCH(QString, sound);
     QFETCH(QVariantMap, hints);
     FakeNotificationService service(m_bus->address());
@@ -76,7 +76,7 @@ void UserNotificationCenterTest::deliveredToTheServiceAtItsDate() {
     QVERIFY(center.scheduledNotifications().isEmpty());
 }
 
-void UserNotificationCenterTest::laterDatesComeLater() {
+void TestUserNotificationCenter::laterDatesComeLater() {
     FakeNotificationService service(m_bus->address());
     UserNotificationCenter center(m_bus->connect("center"));
     center.scheduleNotification(notification("second", 2));
@@ -89,7 +89,7 @@ void UserNotificationCenterTest::laterDatesComeLater() {
     QCOMPARE(order.last(), "second");
 }
 
-void UserNotificationCenterTest::defaultCenterUsesTheSessionBus() {
+void TestUserNotificationCenter::defaultCenterUsesTheSessionBus() {
     FakeNotificationService service(m_bus->address());
     QSignalSpy notified(&service, &FakeNotificationService::notified);
     UserNotificationCenter::defaultUserNotificationCenter().scheduleNotification(
@@ -98,7 +98,7 @@ void UserNotificationCenterTest::defaultCenterUsesTheSessionBus() {
     QCOMPARE(service.notifications().value(0).summary, "Random is Turned On");
 }
 
-void UserNotificationCenterTest::withoutServiceTheBalloonShows_data() {
+void TestUserNotificationCenter::withoutServiceTheBalloonShows_data() {
     QTest::addColumn<bool>("busConnected");
     QTest::addColumn<bool>("withTrayItem");
     QTest::addColumn<UserNotificationCenter::Route>("route");
@@ -107,7 +107,7 @@ void UserNotificationCenterTest::withoutServiceTheBalloonShows_data() {
     QTest::newRow("no bus, no tray item") << false << false << UserNotificationCenter::Route::Nowhere;
 }
 
-void UserNotificationCenterTest::withoutServiceTheBalloonShows() {
+void TestUserNotificationCenter::withoutServiceTheBalloonShows() {
     QFETCH(bool, busConnected);
     QFETCH(bool, withTrayItem);
     QFETCH(UserNotificationCenter::Route, route);
@@ -129,5 +129,5 @@ void UserNotificationCenterTest::withoutServiceTheBalloonShows() {
     QCOMPARE(center.deliveredNotifications().value(0).notification.title, "Random is Turned Off");
 }
 
-QTEST_MAIN(UserNotificationCenterTest)
+QTEST_MAIN(TestUserNotificationCenter)
 #include "tst_usernotificationcenter.moc"

@@ -42,7 +42,7 @@ private:
 
 // Sleep and wake from logind's PrepareForSleep, and the delay lock that holds sleep back, on a
 // private bus with a stand-in for logind.
-class WorkspaceTest : public QObject {
+class TestWorkspace : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -67,37 +67,37 @@ private:
     std::unique_ptr<Workspace> m_workspace;
 };
 
-void WorkspaceTest::initTestCase() {
+void TestWorkspace::initTestCase() {
     m_logind = std::make_unique<FakeLogind>();
     if (!m_logind->isRunning())
         QSKIP("dbus-daemon is not installed or does not start");
     Clock::setSpeedFactor(20);
 }
 
-void WorkspaceTest::init() {
+void TestWorkspace::init() {
     m_workspace = std::make_unique<Workspace>(busConnection("workspace"));
     QVERIFY(m_workspace->isListeningToSystemBus());
 }
 
-void WorkspaceTest::cleanup() {
+void TestWorkspace::cleanup() {
     m_workspace.reset();
     QDBusConnection::disconnectFromBus("workspace");
     QTRY_COMPARE(m_logind->heldLocks(), 0);
 }
 
 // Takes the lock and waits until logind has handed it over.
-bool WorkspaceTest::holdAndWait(Workspace& workspace) {
+bool TestWorkspace::holdAndWait(Workspace& workspace) {
     workspace.holdSleepDelay();
     return QTest::qWaitFor([&] { return workspace.holdsSleepDelay(); }) && m_logind->heldLocks() == 1;
 }
 
-void WorkspaceTest::prepareForSleepFromLogind_data() {
+void TestWorkspace::prepareForSleepFromLogind_data() {
     QTest::addColumn<bool>("sleeping");
     QTest::newRow("going to sleep") << true;
     QTest::newRow("woken up") << false;
 }
 
-void WorkspaceTest::prepareForSleepFromLogind() {
+void TestWorkspace::prepareForSleepFromLogind() {
     QFETCH(bool, sleeping);
     QSignalSpy willSleep(m_workspace.get(), &Workspace::willSleep);
     QSignalSpy didWake(m_workspace.get(), &Workspace::didWake);
@@ -108,7 +108,7 @@ void WorkspaceTest::prepareForSleepFromLogind() {
     QCOMPARE(willSleep.count() + didWake.count(), 1);
 }
 
-void WorkspaceTest::signalFromOtherSenderIsIgnored() {
+void TestWorkspace::signalFromOtherSenderIsIgnored() {
     QSignalSpy willSleep(m_workspace.get(), &Workspace::willSleep);
     QDBusConnection impostor = busConnection("impostor");
     QDBusMessage signal =
@@ -122,7 +122,7 @@ void WorkspaceTest::signalFromOtherSenderIsIgnored() {
     QCOMPARE(willSleep.count(), 1);
 }
 
-void WorkspaceTest::withoutBusOnlyTestsPost() {
+void TestWorkspace::withoutBusOnlyTestsPost() {
     QTest::ignoreMessage(QtInfoMsg, "No system bus: sleep and wake are not reported");
     Workspace workspace(QDBusConnection::connectToBus("unix:path=/nonexistent/lumetta-bus", "nobus"));
     QVERIFY(!workspace.isListeningToSystemBus());
@@ -138,7 +138,7 @@ void WorkspaceTest::withoutBusOnlyTestsPost() {
     QVERIFY(m_logind->inhibitCalls().isEmpty());
 }
 
-void WorkspaceTest::sleepDelayIsOneLogindDelayLock() {
+void TestWorkspace::sleepDelayIsOneLogindDelayLock() {
     const auto callsBefore = m_logind->inhibitCalls().size();
     QVERIFY(holdAndWait(*m_workspace));
     m_workspace->holdSleepDelay();
@@ -151,7 +151,7 @@ void WorkspaceTest::sleepDelayIsOneLogindDelayLock() {
 
 // The server never answers and no sleep was announced (so no limit runs): only the request
 // leaving can end the delay.
-void WorkspaceTest::sleepDelayWaitsForRequestsUnderWay() {
+void TestWorkspace::sleepDelayWaitsForRequestsUnderWay() {
     QVERIFY(holdAndWait(*m_workspace));
     UnansweredWrite write;
     write.start();
@@ -168,7 +168,7 @@ void WorkspaceTest::sleepDelayWaitsForRequestsUnderWay() {
     QVERIFY(!m_workspace->holdsSleepDelay());
 }
 
-void WorkspaceTest::sleepDelayEndsAtItsLimit() {
+void TestWorkspace::sleepDelayEndsAtItsLimit() {
     QVERIFY(holdAndWait(*m_workspace));
     QElapsedTimer sinceAnnouncement;
     sinceAnnouncement.start();
@@ -180,7 +180,7 @@ void WorkspaceTest::sleepDelayEndsAtItsLimit() {
 
 // Woken before the write waited for has left and before the limit: neither may end the lock
 // taken after the wake.
-void WorkspaceTest::anEarlierSleepSparesTheNextLock() {
+void TestWorkspace::anEarlierSleepSparesTheNextLock() {
     QVERIFY(holdAndWait(*m_workspace));
     UnansweredWrite write;
     m_workspace->postWillSleepForTests();
@@ -195,5 +195,5 @@ void WorkspaceTest::anEarlierSleepSparesTheNextLock() {
     QCOMPARE(m_logind->heldLocks(), 1);
 }
 
-QTEST_MAIN(WorkspaceTest)
+QTEST_MAIN(TestWorkspace)
 #include "tst_workspace.moc"

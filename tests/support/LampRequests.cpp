@@ -72,12 +72,12 @@ QList<int> lampsOf(const QList<LampRequest>& requests) {
     return lamps;
 }
 
-QJsonObject colourWriteTo(int number, const QJsonObject& colour, int mireds) {
-    QJsonObject body{{QStringLiteral("on"), true}, {QStringLiteral("bri"), colour.value(QStringLiteral("bri"))}};
+QJsonObject colorWriteTo(int number, const QJsonObject& color, int mireds) {
+    QJsonObject body{{QStringLiteral("on"), true}, {QStringLiteral("bri"), color.value(QStringLiteral("bri"))}};
     switch (SimBridge::defaultKind(number)) {
     case SimLampKind::Color:
-        body.insert(QStringLiteral("hue"), colour.value(QStringLiteral("hue")));
-        body.insert(QStringLiteral("sat"), colour.value(QStringLiteral("sat")));
+        body.insert(QStringLiteral("hue"), color.value(QStringLiteral("hue")));
+        body.insert(QStringLiteral("sat"), color.value(QStringLiteral("sat")));
         break;
     case SimLampKind::ColorTemperature:
         body.insert(QStringLiteral("ct"), mireds);

@@ -30,4 +30,4 @@ QList<int> lampsOf(const QList<LampRequest>& requests);
 // What a colour write sends to lamp `number` among the simulated bridge's default lamps while it is
 // off: "on": true with the hue, saturation and brightness of `colour` for a colour lamp, the colour
 // temperature `mireds` and the brightness for a white lamp, the brightness alone for a dimmable one.
-QJsonObject colourWriteTo(int number, const QJsonObject& colour, int mireds);
+QJsonObject colorWriteTo(int number, const QJsonObject& color, int mireds);

@@ -7,10 +7,10 @@
 
 namespace {
 
-QJsonObject lampState(int index, bool colourless) {
+QJsonObject lampState(int index, bool colorless) {
     static const char* modes[] = {"hs", "xy", "ct"};
     QJsonObject state{{"on", index % 2 == 0}, {"bri", 10 + index}, {"reachable", true}};
-    if (colourless)
+    if (colorless)
         return state;
     state.insert("hue", 182 * index);
     state.insert("sat", 254 - index);
@@ -25,13 +25,13 @@ QJsonObject lampState(int index, bool colourless) {
 std::shared_ptr<RZHue> snapshotOfBridge(int lamps, const QString& host, const QString& username) {
     QJsonObject lights;
     for (int i = 0; i < lamps; ++i) {
-        const bool colourless = i == lamps - 1 && lamps > 1;
+        const bool colorless = i == lamps - 1 && lamps > 1;
         lights.insert(QString::number(i + 1),
                       QJsonObject{{"name", QStringLiteral("Lamp %1").arg(i)},
-                                  {"type", colourless ? "Dimmable light" : "Extended color light"},
-                                  {"modelid", colourless ? "LWB004" : "LCT001"},
+                                  {"type", colorless ? "Dimmable light" : "Extended color light"},
+                                  {"modelid", colorless ? "LWB004" : "LCT001"},
                                   {"swversion", "66009461"},
-                                  {"state", lampState(i, colourless)}});
+                                  {"state", lampState(i, colorless)}});
     }
     const QJsonObject document{{"config", QJsonObject{{"name", "Philips hue"}, {"swversion", "01012917"}}},
                                {"lights", lights},

@@ -21,7 +21,7 @@
 
 #include <memory>
 
-enum class Chart { HueSaturation, ColourTemperature };
+enum class Chart { HueSaturation, ColorTemperature };
 Q_DECLARE_METATYPE(Chart)
 Q_DECLARE_METATYPE(BridgeColor)
 
@@ -32,7 +32,7 @@ char* toString(const BridgeColor& values) {
 
 namespace {
 
-const QList<Chart> charts{Chart::HueSaturation, Chart::ColourTemperature};
+const QList<Chart> charts{Chart::HueSaturation, Chart::ColorTemperature};
 
 QByteArray chartTag(Chart chart) {
     return chart == Chart::HueSaturation ? "DotView" : "DotView2";
@@ -62,7 +62,7 @@ void click(QWidget* view, Qt::MouseButton button, const QPoint& at) {
 }
 
 // The colour values of every state write the bridge received, in order.
-QList<BridgeColor> colourWrites(const SimBridge& bridge) {
+QList<BridgeColor> colorWrites(const SimBridge& bridge) {
     QList<BridgeColor> writes;
     for (const LampRequest& write : stateWrites(bridge)) {
         const QJsonObject& body = write.body;
@@ -94,7 +94,7 @@ bool isDark(QRgb pixel) {
 
 } // namespace
 
-class ChartViewsTest : public QObject {
+class TestChartViews : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -104,8 +104,8 @@ private slots:
     void viewsTakeTheirChartsSize();
     void clickWritesItsTarget_data();
     void clickWritesItsTarget();
-    void sampledColourGivesTheBridgeValues_data();
-    void sampledColourGivesTheBridgeValues();
+    void sampledColorGivesTheBridgeValues_data();
+    void sampledColorGivesTheBridgeValues();
     void unreadableScreenWritesNothingButMovesTheMarker_data();
     void unreadableScreenWritesNothingButMovesTheMarker();
     void markerFollowsTheClick_data();
@@ -118,8 +118,8 @@ private slots:
     void viewGoneBeforeTheAnswerStillWrites();
     void clickInAnOpenMenu_data();
     void clickInAnOpenMenu();
-    void clickYieldsTheColourDrawnThere_data();
-    void clickYieldsTheColourDrawnThere();
+    void clickYieldsTheColorDrawnThere_data();
+    void clickYieldsTheColorDrawnThere();
 
 private:
     // Pointer and screen stand-ins: the pointer at `pointer`, every capture giving `pixel`.
@@ -130,18 +130,18 @@ private:
     QList<QPoint> m_captures;
 };
 
-void ChartViewsTest::init() {
+void TestChartViews::init() {
     m_fixture = std::make_unique<StoredBridgeFixture>(4);
     m_captures.clear();
 }
 
-void ChartViewsTest::cleanup() {
+void TestChartViews::cleanup() {
     Screen::setPointerLocationForTests(std::nullopt);
     Screen::setCaptureForTests({});
     m_fixture.reset();
 }
 
-void ChartViewsTest::standInScreen(const QByteArray& pixel) {
+void TestChartViews::standInScreen(const QByteArray& pixel) {
     Screen::setPointerLocationForTests(m_pointer);
     Screen::setCaptureForTests([this, pixel](const QPoint& point) {
         m_captures.append(point);
@@ -149,16 +149,16 @@ void ChartViewsTest::standInScreen(const QByteArray& pixel) {
     });
 }
 
-void ChartViewsTest::viewsTakeTheirChartsSize_data() {
+void TestChartViews::viewsTakeTheirChartsSize_data() {
     QTest::addColumn<Chart>("chart");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("opaque");
     QTest::addColumn<bool>("tracking");
     QTest::newRow("DotView") << Chart::HueSaturation << QSize(180, 140) << false << true;
-    QTest::newRow("DotView2") << Chart::ColourTemperature << QSize(180, 30) << true << false;
+    QTest::newRow("DotView2") << Chart::ColorTemperature << QSize(180, 30) << true << false;
 }
 
-void ChartViewsTest::viewsTakeTheirChartsSize() {
+void TestChartViews::viewsTakeTheirChartsSize() {
     QFETCH(Chart, chart);
     QFETCH(QSize, size);
     QFETCH(bool, opaque);
@@ -172,7 +172,7 @@ void ChartViewsTest::viewsTakeTheirChartsSize() {
     QCOMPARE(view->radius(), 5.0);
 }
 
-void ChartViewsTest::clickWritesItsTarget_data() {
+void TestChartViews::clickWritesItsTarget_data() {
     QTest::addColumn<Chart>("chart");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QString>("target");
@@ -210,7 +210,7 @@ void ChartViewsTest::clickWritesItsTarget_data() {
     }
 }
 
-void ChartViewsTest::clickWritesItsTarget() {
+void TestChartViews::clickWritesItsTarget() {
     QFETCH(Chart, chart);
     QFETCH(Qt::MouseButton, button);
     QFETCH(QString, target);
@@ -237,7 +237,7 @@ void ChartViewsTest::clickWritesItsTarget() {
     QCOMPARE(sorted(m_fixture->lampsWritten()), written);
 }
 
-void ChartViewsTest::sampledColourGivesTheBridgeValues_data() {
+void TestChartViews::sampledColorGivesTheBridgeValues_data() {
     QTest::addColumn<Chart>("chart");
     QTest::addColumn<QByteArray>("pixel");
     QTest::addColumn<BridgeColor>("values");
@@ -261,7 +261,7 @@ void ChartViewsTest::sampledColourGivesTheBridgeValues_data() {
 
 // A colour lamp gets hue, saturation and brightness and nothing else; a white lamp the colour
 // temperature with the brightness.
-void ChartViewsTest::sampledColourGivesTheBridgeValues() {
+void TestChartViews::sampledColorGivesTheBridgeValues() {
     QFETCH(Chart, chart);
     QFETCH(QByteArray, pixel);
     QFETCH(BridgeColor, values);
@@ -274,7 +274,7 @@ void ChartViewsTest::sampledColourGivesTheBridgeValues() {
     click(view.get(), Qt::LeftButton, QPoint(30, 20));
     QVERIFY(m_fixture->bridge.waitForRequests(4));
     QVERIFY(BridgeFixture::waitUntilIdle());
-    QCOMPARE(colourWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, values));
+    QCOMPARE(colorWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, values));
 
     m_fixture->bridge.sim.clearRequests();
     view->setString2("1");
@@ -287,13 +287,13 @@ void ChartViewsTest::sampledColourGivesTheBridgeValues() {
     QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
-void ChartViewsTest::unreadableScreenWritesNothingButMovesTheMarker_data() {
+void TestChartViews::unreadableScreenWritesNothingButMovesTheMarker_data() {
     QTest::addColumn<Chart>("chart");
     for (Chart chart : charts)
         QTest::newRow(chartTag(chart)) << chart;
 }
 
-void ChartViewsTest::unreadableScreenWritesNothingButMovesTheMarker() {
+void TestChartViews::unreadableScreenWritesNothingButMovesTheMarker() {
     QFETCH(Chart, chart);
     standInScreen(QByteArray());
     const auto view = makeView(chart);
@@ -305,13 +305,13 @@ void ChartViewsTest::unreadableScreenWritesNothingButMovesTheMarker() {
     QCOMPARE(m_fixture->bridge.sim.requests().size(), 0);
 }
 
-void ChartViewsTest::markerFollowsTheClick_data() {
+void TestChartViews::markerFollowsTheClick_data() {
     unreadableScreenWritesNothingButMovesTheMarker_data();
 }
 
 // The marker's lower-left corner lies 16/3 left of and below the click, y counted upwards from the
 // bottom; in the widget's own coordinates y counts downwards from the top.
-void ChartViewsTest::markerFollowsTheClick() {
+void TestChartViews::markerFollowsTheClick() {
     QFETCH(Chart, chart);
     standInScreen(QByteArray());
     const auto view = makeView(chart);
@@ -334,11 +334,11 @@ void ChartViewsTest::markerFollowsTheClick() {
     QCOMPARE(drawn.pixel(ringAtStart) & RGB_MASK, chartImage.pixel(ringAtStart) & RGB_MASK);
 }
 
-void ChartViewsTest::chartIsDrawnCentredOnWhite_data() {
+void TestChartViews::chartIsDrawnCentredOnWhite_data() {
     unreadableScreenWritesNothingButMovesTheMarker_data();
 }
 
-void ChartViewsTest::chartIsDrawnCentredOnWhite() {
+void TestChartViews::chartIsDrawnCentredOnWhite() {
     QFETCH(Chart, chart);
     const auto view = makeView(chart);
     const QImage chartImage = Images::image(chartImageName(chart)).toImage();
@@ -350,7 +350,7 @@ void ChartViewsTest::chartIsDrawnCentredOnWhite() {
         QCOMPARE(drawn.pixel(point + QPoint(10, 5)) & RGB_MASK, chartImage.pixel(point) & RGB_MASK);
 }
 
-void ChartViewsTest::targetTakenWhenTheBridgeAnswers() {
+void TestChartViews::targetTakenWhenTheBridgeAnswers() {
     standInScreen(pixelBytes(0xff, 0, 0));
     m_fixture->bridge.sim.setReplyDelay(100);
     const auto view = makeView(Chart::HueSaturation);
@@ -364,7 +364,7 @@ void ChartViewsTest::targetTakenWhenTheBridgeAnswers() {
 
 // Against a bridge that takes 100 ms for every answer, quick clicks send the first sample and then
 // only the newest, which always reaches the lamp.
-void ChartViewsTest::quickClicksSendTheFirstAndTheLast() {
+void TestChartViews::quickClicksSendTheFirstAndTheLast() {
     Screen::setPointerLocationForTests(m_pointer);
     QList<QByteArray> pixels{pixelBytes(0xff, 0, 0), pixelBytes(0, 0xff, 0), pixelBytes(0, 0xff, 0),
                              pixelBytes(0, 0xff, 0), pixelBytes(0, 0xff, 0), pixelBytes(0, 0, 0xff)};
@@ -377,13 +377,13 @@ void ChartViewsTest::quickClicksSendTheFirstAndTheLast() {
         click(view.get(), Qt::LeftButton, QPoint(30, 20));
     QVERIFY(pixels.isEmpty());
 
-    QTRY_COMPARE(colourWrites(m_fixture->bridge.sim).size(), 2);
+    QTRY_COMPARE(colorWrites(m_fixture->bridge.sim).size(), 2);
     QVERIFY(BridgeFixture::waitUntilIdle());
-    QCOMPARE(colourWrites(m_fixture->bridge.sim), (QList<BridgeColor>{{0, 255, 255}, {43680, 255, 255}}));
+    QCOMPARE(colorWrites(m_fixture->bridge.sim), (QList<BridgeColor>{{0, 255, 255}, {43680, 255, 255}}));
     QCOMPARE(m_fixture->reads(), 2);
 }
 
-void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites_data() {
+void TestChartViews::viewGoneBeforeTheAnswerStillWrites_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("groupName");
     QTest::addColumn<int>("reads");
@@ -394,7 +394,7 @@ void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites_data() {
 }
 
 // The menu drops its views when it closes, which may come before the bridge answers a click.
-void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites() {
+void TestChartViews::viewGoneBeforeTheAnswerStillWrites() {
     QFETCH(QString, target);
     QFETCH(QString, groupName);
     QFETCH(int, reads);
@@ -402,7 +402,7 @@ void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites() {
     m_fixture->addGroup("Kitchen", {"0", "2"});
     standInScreen(pixelBytes(0xff, 0, 0));
     m_fixture->bridge.sim.setReplyDelay(100);
-    auto view = makeView(Chart::ColourTemperature);
+    auto view = makeView(Chart::ColorTemperature);
     view->setString2(target);
     view->setString3(groupName);
     click(view.get(), Qt::LeftButton, QPoint(30, 20));
@@ -413,12 +413,12 @@ void ChartViewsTest::viewGoneBeforeTheAnswerStillWrites() {
     QCOMPARE(sorted(m_fixture->lampsWritten()), written);
 }
 
-void ChartViewsTest::clickInAnOpenMenu_data() {
+void TestChartViews::clickInAnOpenMenu_data() {
     unreadableScreenWritesNothingButMovesTheMarker_data();
 }
 
 // The press and the release reach the chart through the open pop-up, which stays open.
-void ChartViewsTest::clickInAnOpenMenu() {
+void TestChartViews::clickInAnOpenMenu() {
     QFETCH(Chart, chart);
     standInScreen(pixelBytes(0xff, 0, 0));
     const auto menu = Menu::create();
@@ -440,7 +440,7 @@ void ChartViewsTest::clickInAnOpenMenu() {
     menu->close();
 }
 
-void ChartViewsTest::clickYieldsTheColourDrawnThere_data() {
+void TestChartViews::clickYieldsTheColorDrawnThere_data() {
     QTest::addColumn<Chart>("chart");
     QTest::addColumn<QPoint>("point");
     // The colour lamp (index 0) takes the colour drawn; the white lamp (index 1) the colour
@@ -452,15 +452,15 @@ void ChartViewsTest::clickYieldsTheColourDrawnThere_data() {
     QTest::newRow("DotView: green") << Chart::HueSaturation << QPoint(60, 30) << "0" << 0;
     QTest::newRow("DotView: blue, pale") << Chart::HueSaturation << QPoint(120, 100) << "0" << 0;
     QTest::newRow("DotView: near white") << Chart::HueSaturation << QPoint(170, 137) << "0" << 0;
-    QTest::newRow("DotView2: warm") << Chart::ColourTemperature << QPoint(25, 5) << "0" << 0;
-    QTest::newRow("DotView2: neutral") << Chart::ColourTemperature << QPoint(120, 15) << "0" << 0;
-    QTest::newRow("DotView2: cool") << Chart::ColourTemperature << QPoint(178, 28) << "0" << 0;
-    QTest::newRow("DotView2: warm, white lamp") << Chart::ColourTemperature << QPoint(25, 5) << "1" << 452;
-    QTest::newRow("DotView2: cool, white lamp") << Chart::ColourTemperature << QPoint(178, 28) << "1" << 157;
+    QTest::newRow("DotView2: warm") << Chart::ColorTemperature << QPoint(25, 5) << "0" << 0;
+    QTest::newRow("DotView2: neutral") << Chart::ColorTemperature << QPoint(120, 15) << "0" << 0;
+    QTest::newRow("DotView2: cool") << Chart::ColorTemperature << QPoint(178, 28) << "0" << 0;
+    QTest::newRow("DotView2: warm, white lamp") << Chart::ColorTemperature << QPoint(25, 5) << "1" << 452;
+    QTest::newRow("DotView2: cool, white lamp") << Chart::ColorTemperature << QPoint(178, 28) << "1" << 157;
 }
 
 // The real screen and the real pointer: on the X server the click is the server's own.
-void ChartViewsTest::clickYieldsTheColourDrawnThere() {
+void TestChartViews::clickYieldsTheColorDrawnThere() {
     QFETCH(Chart, chart);
     QFETCH(QPoint, point);
     QFETCH(QString, target);
@@ -475,9 +475,9 @@ void ChartViewsTest::clickYieldsTheColourDrawnThere() {
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
 
     const QRgb drawn = Images::image(chartImageName(chart)).toImage().pixel(point);
-    const Color colour = Color::deviceRGB(qRed(drawn) / 255.0, qGreen(drawn) / 255.0, qBlue(drawn) / 255.0);
+    const Color color = Color::deviceRGB(qRed(drawn) / 255.0, qGreen(drawn) / 255.0, qBlue(drawn) / 255.0);
     const QPoint global = view->mapToGlobal(point);
-    QTRY_COMPARE(ColorPicker::colorAtLocation(global), std::optional<Color>(colour));
+    QTRY_COMPARE(ColorPicker::colorAtLocation(global), std::optional<Color>(color));
 
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (QGuiApplication::platformName() == QLatin1String("xcb") && !xdotool.isEmpty()) {
@@ -493,14 +493,14 @@ void ChartViewsTest::clickYieldsTheColourDrawnThere() {
     QVERIFY(BridgeFixture::waitUntilIdle());
     const int lamp = target.toInt() + 1;
     QCOMPARE(m_fixture->lampsWritten(), (QList<int>{lamp, lamp}));
-    const BridgeColor values = bridgeColor(colour);
+    const BridgeColor values = bridgeColor(color);
     if (target == "0") {
-        QCOMPARE(colourWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, values));
+        QCOMPARE(colorWrites(m_fixture->bridge.sim), QList<BridgeColor>(2, values));
     } else {
         const QJsonObject white{{"ct", mireds}, {"bri", int(values.brightness)}};
         QCOMPARE(writtenBodies(m_fixture->bridge.sim), QList<QJsonObject>(2, white));
     }
 }
 
-QTEST_MAIN(ChartViewsTest)
+QTEST_MAIN(TestChartViews)
 #include "tst_chartviews.moc"

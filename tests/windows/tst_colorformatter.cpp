@@ -27,7 +27,7 @@ const QHash<QString, Representation>& representationsByName() {
 
 } // namespace
 
-class ColorFormatterTest : public QObject {
+class TestColorFormatter : public QObject {
     Q_OBJECT
 private slots:
     void digits_data();
@@ -36,7 +36,7 @@ private slots:
     void representations();
 };
 
-void ColorFormatterTest::digits_data() {
+void TestColorFormatter::digits_data() {
     QTest::addColumn<float>("value");
     QTest::addColumn<int>("precision");
     QTest::addColumn<qulonglong>("part");
@@ -60,7 +60,7 @@ void ColorFormatterTest::digits_data() {
                                       << "00";
 }
 
-void ColorFormatterTest::digits() {
+void TestColorFormatter::digits() {
     QFETCH(float, value);
     QFETCH(int, precision);
     QFETCH(qulonglong, part);
@@ -71,7 +71,7 @@ void ColorFormatterTest::digits() {
     QCOMPARE(floatToStringWithHex(value), hex);
 }
 
-void ColorFormatterTest::representations_data() {
+void TestColorFormatter::representations_data() {
     QTest::addColumn<double>("red");
     QTest::addColumn<double>("green");
     QTest::addColumn<double>("blue");
@@ -108,7 +108,7 @@ void ColorFormatterTest::representations_data() {
     add("33 66 99", 0.2, 0.4, 0.6, "MonoTouch", "new UIColor(red:0.20f, green:0.40f, blue:0.60f, alpha:1.0f);");
 }
 
-void ColorFormatterTest::representations() {
+void TestColorFormatter::representations() {
     QFETCH(double, red);
     QFETCH(double, green);
     QFETCH(double, blue);
@@ -118,5 +118,5 @@ void ColorFormatterTest::representations() {
     QCOMPARE(representationsByName().value(representation)(Color::calibratedRGB(red, green, blue, 0.3)), text);
 }
 
-QTEST_MAIN(ColorFormatterTest)
+QTEST_MAIN(TestColorFormatter)
 #include "tst_colorformatter.moc"

@@ -110,8 +110,8 @@ private slots:
     void iCloudOnCopiesTheArchiveFiles();
     void iCloudOffLeavesTheCopies();
     void versionLabel();
-    void linksInTheLinkColour_data();
-    void linksInTheLinkColour();
+    void linksInTheLinkColor_data();
+    void linksInTheLinkColor();
     void linksOpenTheirPages();
     void linksLeadToTheProjectPage_data();
     void linksLeadToTheProjectPage();
@@ -295,14 +295,14 @@ void TestPrefsOptions::versionLabel() {
     QCOMPARE(prefsControl<QLabel>(*loadedPrefs(), "versionLabel")->text(), QStringLiteral("Lampwise 2.5.1 (beta)"));
 }
 
-void TestPrefsOptions::linksInTheLinkColour_data() {
+void TestPrefsOptions::linksInTheLinkColor_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("links");
     QTest::newRow("credits") << "creditsLabel" << 2;
     QTest::newRow("source") << "sourceLinkLabel" << 1;
 }
 
-void TestPrefsOptions::linksInTheLinkColour() {
+void TestPrefsOptions::linksInTheLinkColor() {
     QFETCH(QString, label);
     QFETCH(int, links);
     const QString text = m_pvc->view()->findChild<QLabel*>(label)->text();

@@ -1,4 +1,4 @@
-#include "app/RandomColours.h"
+#include "app/RandomColors.h"
 
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
@@ -20,7 +20,7 @@ Color randomColor() {
 
 } // namespace
 
-void colourLampsAtRandom() {
+void colorLampsAtRandom() {
     const auto hue = storedBridge();
     hue->readWithCompletion([](const std::shared_ptr<RZHue>& read, auto) {
         if (read)

@@ -1,4 +1,4 @@
-#include "app/ColourEntries.h"
+#include "app/ColorEntries.h"
 
 #include "app/DelegateActions.h"
 #include "app/MenuControls.h"
@@ -82,7 +82,7 @@ MenuItem* addSubmenuEntry(Menu& menu, const QString& title, const QString& targe
 }
 
 // A chart view at its chart's size.
-template <class View> View* chartView(const ColourEntries::ChartTarget& target) {
+template <class View> View* chartView(const ColorEntries::ChartTarget& target) {
     View* view = View::initWithFrame(QRect());
     view->setString(target.string);
     view->setString2(target.string2);
@@ -92,8 +92,8 @@ template <class View> View* chartView(const ColourEntries::ChartTarget& target) 
 
 } // namespace
 
-void ColourEntries::addColourTextEntries(Menu& menu, RZLumettaAppDelegate* delegate, const QString& target,
-                                         const QString& toolTip) {
+void ColorEntries::addColorTextEntries(Menu& menu, RZLumettaAppDelegate* delegate, const QString& target,
+                                       const QString& toolTip) {
     addSubmenuEntry(menu, QStringLiteral("Set with Hex Color"), target, toolTip,
                     lazySubmenu(delegate, [target, toolTip](Menu& submenu, RZLumettaAppDelegate* self) {
                         fillHexSubmenu(submenu, self, target, toolTip);
@@ -104,8 +104,8 @@ void ColourEntries::addColourTextEntries(Menu& menu, RZLumettaAppDelegate* deleg
                     }));
 }
 
-void ColourEntries::addChartEntries(Menu& menu, const QString& heading, const QString& chartTitle,
-                                    const ChartTarget& target, int temperatureHolderHeight) {
+void ColorEntries::addChartEntries(Menu& menu, const QString& heading, const QString& chartTitle,
+                                   const ChartTarget& target, int temperatureHolderHeight) {
     menu.addItem(heading);
     menu.addItem(QStringLiteral("    "));
 
@@ -121,8 +121,8 @@ void ColourEntries::addChartEntries(Menu& menu, const QString& heading, const QS
     menu.addItem(chartTitle)->setView(holder);
 }
 
-MenuItem* ColourEntries::addColourWellEntry(Menu& menu, RZLumettaAppDelegate* delegate, const QString& title,
-                                            const QString& toolTip, qint64 tag) {
+MenuItem* ColorEntries::addColorWellEntry(Menu& menu, RZLumettaAppDelegate* delegate, const QString& title,
+                                          const QString& toolTip, qint64 tag) {
     QPushButton* button = MenuControls::pushButton(QStringLiteral("Use Color Well"), QSize(180, 25));
     button->setToolTip(toolTip);
     setControlTag(button, tag);

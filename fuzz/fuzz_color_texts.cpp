@@ -15,25 +15,24 @@ bool inUnitRange(double component) {
     return component >= 0 && component <= 1;
 }
 
-void checkColour(const Color& colour) {
-    if (!inUnitRange(colour.red()) || !inUnitRange(colour.green()) || !inUnitRange(colour.blue()) ||
-        colour.alpha() != 1)
+void checkColor(const Color& color) {
+    if (!inUnitRange(color.red()) || !inUnitRange(color.green()) || !inUnitRange(color.blue()) || color.alpha() != 1)
         Fuzz::fail("a colour read from text has a component outside 0..1");
-    const QString hex = ColorFormatter::colorToHEXRepresentation(colour);
+    const QString hex = ColorFormatter::colorToHEXRepresentation(color);
     if (hex.size() != 7 || !hex.startsWith(u'#'))
         Fuzz::fail("the hexadecimal form is not #rrggbb");
     // The formatter narrows each component on its way out, by at most one step.
     const Color back = colorFromHexText(hex);
     constexpr double oneStep = 1.5 / 255;
-    if (std::abs(back.red() - colour.red()) > oneStep || std::abs(back.green() - colour.green()) > oneStep ||
-        std::abs(back.blue() - colour.blue()) > oneStep)
+    if (std::abs(back.red() - color.red()) > oneStep || std::abs(back.green() - color.green()) > oneStep ||
+        std::abs(back.blue() - color.blue()) > oneStep)
         Fuzz::fail("the hexadecimal form does not read back as the same colour");
     for (const QString& text :
-         {ColorFormatter::colorToRGBRepresentation(colour), ColorFormatter::colorToHEXWithoutHashRepresentation(colour),
-          ColorFormatter::colorToUIColorRepresentation(colour), ColorFormatter::colorToNSColorRepresentation(colour),
-          ColorFormatter::colorToMonoTouchRepresentation(colour), ColorFormatter::colorToHueRepresentation(colour),
-          ColorFormatter::colorToSaturationRepresentation(colour),
-          ColorFormatter::colorToBrightnessRepresentation(colour), ColorFormatter::colorToCMYKRepresentation(colour)}) {
+         {ColorFormatter::colorToRGBRepresentation(color), ColorFormatter::colorToHEXWithoutHashRepresentation(color),
+          ColorFormatter::colorToUIColorRepresentation(color), ColorFormatter::colorToNSColorRepresentation(color),
+          ColorFormatter::colorToMonoTouchRepresentation(color), ColorFormatter::colorToHueRepresentation(color),
+          ColorFormatter::colorToSaturationRepresentation(color),
+          ColorFormatter::colorToBrightnessRepresentation(color), ColorFormatter::colorToCMYKRepresentation(color)}) {
         if (text.isEmpty())
             Fuzz::fail("a colour notation came out empty");
     }
@@ -44,10 +43,10 @@ void checkColour(const Color& colour) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList texts = QString::fromUtf8(Fuzz::bytes(data, size)).split(u'\n');
     for (const QString& text : texts.mid(0, 3)) {
-        checkColour(colorFromHexText(text));
+        checkColor(colorFromHexText(text));
         if (std::isnan(decimalValue(text)))
             Fuzz::fail("a text read as a decimal number gave NaN");
     }
-    checkColour(colorFromRGBTexts(texts.value(0), texts.value(1), texts.value(2)));
+    checkColor(colorFromRGBTexts(texts.value(0), texts.value(1), texts.value(2)));
     return 0;
 }

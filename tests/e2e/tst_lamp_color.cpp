@@ -17,25 +17,25 @@ int stateWritesTo(SimBridgeProcess& bridge, int number) {
 
 } // namespace
 
-class TestLampColour : public QObject {
+class TestLampColor : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void hexEntryColoursLamp();
-    void chartClickColoursLamp();
+    void hexEntryColorsLamp();
+    void chartClickColorsLamp();
 
 private:
     TrayAppSession m_session;
 };
 
-void TestLampColour::initTestCase() {
+void TestLampColor::initTestCase() {
     if (const QString missing = TrayAppSession::missingTools(); !missing.isEmpty())
         QSKIP(qPrintable(missing));
     QVERIFY(m_session.launchPaired(3));
 }
 
-void TestLampColour::hexEntryColoursLamp() {
+void TestLampColor::hexEntryColorsLamp() {
     const auto menu = m_session.openMenuFromTray();
     QVERIFY(menu);
     const auto lampMenu = m_session.openSubmenu(*menu, firstLamp);
@@ -61,7 +61,7 @@ void TestLampColour::hexEntryColoursLamp() {
     QCOMPARE(state.value("bri").toInt(), 255);
 }
 
-void TestLampColour::chartClickColoursLamp() {
+void TestLampColor::chartClickColorsLamp() {
     const auto menu = m_session.openMenuFromTray();
     QVERIFY(menu);
     const auto lampMenu = m_session.openSubmenu(*menu, firstLamp);
@@ -81,5 +81,5 @@ void TestLampColour::chartClickColoursLamp() {
                              15000);
 }
 
-QTEST_GUILESS_MAIN(TestLampColour)
-#include "tst_lamp_colour.moc"
+QTEST_GUILESS_MAIN(TestLampColor)
+#include "tst_lamp_color.moc"

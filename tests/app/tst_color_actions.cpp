@@ -1,6 +1,6 @@
 // The menu's colour entry: typed texts, their "Apply" buttons, the colour well and buttonPressed,
 // sent from real controls to the delegate and checked at the simulated bridge.
-#include "app/ColourWellTags.h"
+#include "app/ColorWellTags.h"
 #include "platform/ColorPanel.h"
 #include "platform/ColorWell.h"
 #include "platform/ControlTag.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-QJsonObject colourBody(int hue, int saturation, int brightness) {
+QJsonObject colorBody(int hue, int saturation, int brightness) {
     return {{"hue", hue}, {"sat", saturation}, {"bri", brightness}};
 }
 
@@ -33,18 +33,18 @@ void runDeferredDeletes() {
 
 } // namespace
 
-class ColourActionsTest : public QObject {
+class TestColorActions : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
     void typingKeepsOneTextPerKind_data();
     void typingKeepsOneTextPerKind();
-    void typedColourReachesItsTarget_data();
-    void typedColourReachesItsTarget();
+    void typedColorReachesItsTarget_data();
+    void typedColorReachesItsTarget();
     void readsPerAction_data();
     void readsPerAction();
-    void colourWellFollowsThePanelToTheLastTarget();
+    void colorWellFollowsThePanelToTheLastTarget();
     void buttonPressedAppliesItsToolTipToItsLamp();
 
 private:
@@ -54,26 +54,26 @@ private:
     std::unique_ptr<QWidget> m_menuView;
 };
 
-void ColourActionsTest::init() {
+void TestColorActions::init() {
     m_fixture = std::make_unique<DelegateActionFixture>();
     m_menuView = std::make_unique<QWidget>();
 }
 
-void ColourActionsTest::cleanup() {
+void TestColorActions::cleanup() {
     m_menuView.reset();
     runDeferredDeletes();
     m_fixture.reset();
 }
 
 // The menu's fields: the red, green and blue ones carry "1", "2", "3"; the hexadecimal ones nothing.
-void ColourActionsTest::type(const QString& fieldToolTip, const QString& text) {
+void TestColorActions::type(const QString& fieldToolTip, const QString& text) {
     auto* field = new QLineEdit(m_menuView.get());
     field->setToolTip(fieldToolTip);
     field->setText(text);
     m_fixture->delegate.controlTextDidChange(field);
 }
 
-void ColourActionsTest::typingKeepsOneTextPerKind_data() {
+void TestColorActions::typingKeepsOneTextPerKind_data() {
     QTest::addColumn<QString>("fieldToolTip");
     QTest::addColumn<QStringList>("expected"); // hex, R, G, B
     QTest::newRow("hexadecimal field") << "" << QStringList{"typed", "r", "g", "b"};
@@ -83,7 +83,7 @@ void ColourActionsTest::typingKeepsOneTextPerKind_data() {
     QTest::newRow("any other tool tip is hexadecimal") << "4" << QStringList{"typed", "r", "g", "b"};
 }
 
-void ColourActionsTest::typingKeepsOneTextPerKind() {
+void TestColorActions::typingKeepsOneTextPerKind() {
     QFETCH(QString, fieldToolTip);
     QFETCH(QStringList, expected);
     auto& delegate = m_fixture->delegate;
@@ -99,45 +99,45 @@ void ColourActionsTest::typingKeepsOneTextPerKind() {
              expected);
 }
 
-void ColourActionsTest::typedColourReachesItsTarget_data() {
+void TestColorActions::typedColorReachesItsTarget_data() {
     // None or one text: hexadecimal Apply; a hexadecimal and three RGB texts: RGB Apply.
     QTest::addColumn<QStringList>("hexThenRGB");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QJsonObject>("colour");
+    QTest::addColumn<QJsonObject>("color");
     // The colour temperature a white lamp gets; rows that write no white lamp leave it 0.
     QTest::addColumn<int>("mireds");
     QTest::addColumn<QList<int>>("lamps");
     const QList<int> all{1, 2, 3};
-    QTest::newRow("hex with # to All") << QStringList{"#336699"} << "All" << colourBody(38220, 170, 153) << 153 << all;
+    QTest::newRow("hex with # to All") << QStringList{"#336699"} << "All" << colorBody(38220, 170, 153) << 153 << all;
     QTest::newRow("hex with 0x to a lamp")
-        << QStringList{"0x336699"} << "1" << colourBody(38220, 170, 153) << 153 << QList<int>{2};
-    QTest::newRow("nothing typed is black") << QStringList{} << "2" << colourBody(0, 0, 0) << 0 << QList<int>{3};
-    QTest::newRow("hex 12 then letters") << QStringList{"12zz"} << "0" << colourBody(43680, 255, 18) << 0
+        << QStringList{"0x336699"} << "1" << colorBody(38220, 170, 153) << 153 << QList<int>{2};
+    QTest::newRow("nothing typed is black") << QStringList{} << "2" << colorBody(0, 0, 0) << 0 << QList<int>{3};
+    QTest::newRow("hex 12 then letters") << QStringList{"12zz"} << "0" << colorBody(43680, 255, 18) << 0
                                          << QList<int>{1};
-    QTest::newRow("hex to a group") << QStringList{"FF8000"} << "Kitchen" << colourBody(5460, 255, 255) << 0
+    QTest::newRow("hex to a group") << QStringList{"FF8000"} << "Kitchen" << colorBody(5460, 255, 255) << 0
                                     << QList<int>{1, 3};
     QTest::newRow("hex to two groups of one name")
-        << QStringList{"FF0000"} << "Twice" << colourBody(0, 255, 255) << 500 << QList<int>{2, 3};
+        << QStringList{"FF0000"} << "Twice" << colorBody(0, 255, 255) << 500 << QList<int>{2, 3};
     QTest::newRow("hex to a name no group has: lamp index 0")
-        << QStringList{"00FF00"} << "Cellar" << colourBody(21840, 255, 255) << 0 << QList<int>{1};
+        << QStringList{"00FF00"} << "Cellar" << colorBody(21840, 255, 255) << 0 << QList<int>{1};
     QTest::newRow("warm white hex to the white lamp")
-        << QStringList{"FFA957"} << "1" << colourBody(5278, 168, 255) << 381 << QList<int>{2};
+        << QStringList{"FFA957"} << "1" << colorBody(5278, 168, 255) << 381 << QList<int>{2};
     QTest::newRow("hex to an index past the lamps")
         << QStringList{"00FF00"} << "3" << QJsonObject() << 0 << QList<int>{};
-    QTest::newRow("rgb red to All") << QStringList{"", "255", "0", "0"} << "All" << colourBody(0, 255, 255) << 500
+    QTest::newRow("rgb red to All") << QStringList{"", "255", "0", "0"} << "All" << colorBody(0, 255, 255) << 500
                                     << all;
     QTest::newRow("rgb half-bright blue")
-        << QStringList{"", "0", "0", "128"} << "1" << colourBody(43680, 255, 128) << 153 << QList<int>{2};
+        << QStringList{"", "0", "0", "128"} << "1" << colorBody(43680, 255, 128) << 153 << QList<int>{2};
     QTest::newRow("rgb out of range and text")
-        << QStringList{"", "-5", "300", "abc"} << "Kitchen" << colourBody(21840, 255, 255) << 0 << QList<int>{1, 3};
-    QTest::newRow("rgb grey") << QStringList{"", "128", "128", "128"} << "1" << colourBody(0, 0, 128) << 154
+        << QStringList{"", "-5", "300", "abc"} << "Kitchen" << colorBody(21840, 255, 255) << 0 << QList<int>{1, 3};
+    QTest::newRow("rgb grey") << QStringList{"", "128", "128", "128"} << "1" << colorBody(0, 0, 128) << 154
                               << QList<int>{2};
 }
 
-void ColourActionsTest::typedColourReachesItsTarget() {
+void TestColorActions::typedColorReachesItsTarget() {
     QFETCH(QStringList, hexThenRGB);
     QFETCH(QString, target);
-    QFETCH(QJsonObject, colour);
+    QFETCH(QJsonObject, color);
     QFETCH(int, mireds);
     QFETCH(QList<int>, lamps);
     const bool rgb = hexThenRGB.size() == 4;
@@ -158,11 +158,11 @@ void ColourActionsTest::typedColourReachesItsTarget() {
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(m_fixture->lampsWrittenSorted(), lamps);
     for (const LampRequest& written : stateWrites(m_fixture->bridge.sim))
-        QCOMPARE(written.body, colourWriteTo(written.lamp, colour, mireds));
+        QCOMPARE(written.body, colorWriteTo(written.lamp, color, mireds));
     QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
-void ColourActionsTest::readsPerAction_data() {
+void TestColorActions::readsPerAction_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<qint64>("tag");
@@ -206,7 +206,7 @@ void ColourActionsTest::readsPerAction_data() {
                                    << "FF0000" << lamp << "ok" << 1 << QList<int>{1};
 }
 
-void ColourActionsTest::readsPerAction() {
+void TestColorActions::readsPerAction() {
     QFETCH(QString, action);
     QFETCH(QString, toolTip);
     QFETCH(qint64, tag);
@@ -239,7 +239,7 @@ void ColourActionsTest::readsPerAction() {
 
 // "Use Color Well" opens the panel for a stand-in well of its button; a later button's well takes
 // the panel over, and the colours picked from then on go to its target only.
-void ColourActionsTest::colourWellFollowsThePanelToTheLastTarget() {
+void TestColorActions::colorWellFollowsThePanelToTheLastTarget() {
     auto& delegate = m_fixture->delegate;
     ColorPanel& panel = ColorPanel::sharedColorPanel();
     auto* groupButton = new QPushButton(QStringLiteral("Use Color Well"), m_menuView.get());
@@ -265,7 +265,7 @@ void ColourActionsTest::colourWellFollowsThePanelToTheLastTarget() {
     QCOMPARE(m_fixture->reads(), 2);
     QCOMPARE(m_fixture->lampsWrittenSorted(), (QList<int>{1, 3}));
     for (const LampRequest& written : stateWrites(m_fixture->bridge.sim))
-        QCOMPARE(written.body, colourWriteTo(written.lamp, colourBody(38220, 170, 153), 0));
+        QCOMPARE(written.body, colorWriteTo(written.lamp, colorBody(38220, 170, 153), 0));
 
     m_fixture->bridge.sim.clearRequests();
     auto* lampButton = new QPushButton(QStringLiteral("Use Color Well"), m_menuView.get());
@@ -278,10 +278,10 @@ void ColourActionsTest::colourWellFollowsThePanelToTheLastTarget() {
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(m_fixture->reads(), 1);
     QCOMPARE(m_fixture->lampsWritten(), QList<int>{2});
-    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colourWriteTo(2, colourBody(0, 255, 255), 500)});
+    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colorWriteTo(2, colorBody(0, 255, 255), 500)});
 }
 
-void ColourActionsTest::buttonPressedAppliesItsToolTipToItsLamp() {
+void TestColorActions::buttonPressedAppliesItsToolTipToItsLamp() {
     auto* control = new QSpinBox(m_menuView.get());
     control->setToolTip("#336699");
     control->setValue(2);
@@ -290,8 +290,8 @@ void ColourActionsTest::buttonPressedAppliesItsToolTipToItsLamp() {
 
     QVERIFY(BridgeFixture::waitUntilIdle());
     QCOMPARE(m_fixture->lampsWritten(), QList<int>{3});
-    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colourWriteTo(3, colourBody(38220, 170, 153), 0)});
+    QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colorWriteTo(3, colorBody(38220, 170, 153), 0)});
 }
 
-QTEST_MAIN(ColourActionsTest)
-#include "tst_colour_actions.moc"
+QTEST_MAIN(TestColorActions)
+#include "tst_color_actions.moc"

@@ -9,10 +9,10 @@ class RZLumettaAppDelegate;
 
 // The colour entries that the submenus of groups, of "All" and of each lamp share. `target` is the
 // text the entries carry as represented object, `toolTip` the one their controls carry.
-namespace ColourEntries {
+namespace ColorEntries {
 
 // "Set with Hex Color" and "Set with RGB Color", each with its entry submenu.
-void addColourTextEntries(Menu& menu, RZLumettaAppDelegate* delegate, const QString& target, const QString& toolTip);
+void addColorTextEntries(Menu& menu, RZLumettaAppDelegate* delegate, const QString& target, const QString& toolTip);
 
 // What a chart view acts on: the lamp label of a lamp's own chart, "All", "Group" with the group's
 // name, or a lamp index text.
@@ -27,7 +27,7 @@ void addChartEntries(Menu& menu, const QString& heading, const QString& chartTit
                      int temperatureHolderHeight);
 
 // The "Use Color Well" button; its tag tells the colour well it opens what kind of target it serves.
-MenuItem* addColourWellEntry(Menu& menu, RZLumettaAppDelegate* delegate, const QString& title, const QString& toolTip,
-                             qint64 tag);
+MenuItem* addColorWellEntry(Menu& menu, RZLumettaAppDelegate* delegate, const QString& title, const QString& toolTip,
+                            qint64 tag);
 
-} // namespace ColourEntries
+} // namespace ColorEntries

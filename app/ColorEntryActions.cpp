@@ -16,7 +16,7 @@ namespace {
 // member then costs a read of its own.
 void applyTypedColor(const Color& color, const QWidget& applyButton, const QObject* context) {
     const QString target = applyButton.toolTip();
-    actOnTarget([target] { return LampTarget::allGroupOrLampIndex(target); }, GroupReads::FirstReadThenPerMember,
+    actOnTarget([target] { return LampTarget::allGroupOrLampIndex(target); }, GroupReads::FirstReadThenMembersIfLamps,
                 writeColor(colorWrite(color)), context);
 }
 
