@@ -166,7 +166,7 @@ void TestColorActions::readsPerAction_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<qint64>("tag");
-    QTest::addColumn<QString>("bridge");
+    QTest::addColumn<BridgeSituation>("bridge");
     QTest::addColumn<int>("reads");
     QTest::addColumn<QList<int>>("lamps");
     const QList<int> all{1, 2, 3};
@@ -176,41 +176,48 @@ void TestColorActions::readsPerAction_data() {
     const qint64 allTag = AllColorWellTag;
     for (const QString action : {"setcolor", "setcolor2"}) {
         const QByteArray name = action.toLatin1();
-        QTest::newRow(name + " All") << action << "All" << lamp << "ok" << 1 << all;
-        QTest::newRow(name + " lamp") << action << "1" << lamp << "ok" << 1 << QList<int>{2};
+        QTest::newRow(name + " All") << action << "All" << lamp << BridgeSituation::Answering << 1 << all;
+        QTest::newRow(name + " lamp") << action << "1" << lamp << BridgeSituation::Answering << 1 << QList<int>{2};
         QTest::newRow(name + " group: one read more than members")
-            << action << "Kitchen" << lamp << "ok" << 3 << QList<int>{1, 3};
-        QTest::newRow(name + " two groups of one name") << action << "Twice" << lamp << "ok" << 3 << QList<int>{2, 3};
-        QTest::newRow(name + " group, username refused") << action << "Kitchen" << lamp << "refused" << 1 << none;
-        QTest::newRow(name + " group, bridge unreachable") << action << "Kitchen" << lamp << "unreachable" << 0 << none;
+            << action << "Kitchen" << lamp << BridgeSituation::Answering << 3 << QList<int>{1, 3};
+        QTest::newRow(name + " two groups of one name")
+            << action << "Twice" << lamp << BridgeSituation::Answering << 3 << QList<int>{2, 3};
+        QTest::newRow(name + " group, username refused")
+            << action << "Kitchen" << lamp << BridgeSituation::RefusingUsername << 1 << none;
+        QTest::newRow(name + " group, bridge unreachable")
+            << action << "Kitchen" << lamp << BridgeSituation::Unreachable << 0 << none;
     }
     QTest::newRow("well All") << "colorAction"
-                              << "All" << allTag << "ok" << 1 << all;
+                              << "All" << allTag << BridgeSituation::Answering << 1 << all;
     QTest::newRow("well lamp") << "colorAction"
-                               << "2" << lamp << "ok" << 1 << QList<int>{3};
-    QTest::newRow("group well: one read per member") << "colorAction"
-                                                     << "Kitchen" << group << "ok" << 2 << QList<int>{1, 3};
-    QTest::newRow("group well, two groups of one name") << "colorAction"
-                                                        << "Twice" << group << "ok" << 2 << QList<int>{2, 3};
+                               << "2" << lamp << BridgeSituation::Answering << 1 << QList<int>{3};
+    QTest::newRow("group well: one read per member")
+        << "colorAction"
+        << "Kitchen" << group << BridgeSituation::Answering << 2 << QList<int>{1, 3};
+    QTest::newRow("group well, two groups of one name")
+        << "colorAction"
+        << "Twice" << group << BridgeSituation::Answering << 2 << QList<int>{2, 3};
     QTest::newRow("group well of a name no group has") << "colorAction"
-                                                       << "Cellar" << group << "ok" << 0 << none;
-    QTest::newRow("lamp well with a group's name: lamp index 0") << "colorAction"
-                                                                 << "Kitchen" << lamp << "ok" << 1 << QList<int>{1};
-    QTest::newRow("group well, username refused") << "colorAction"
-                                                  << "Kitchen" << group << "refused" << 2 << none;
+                                                       << "Cellar" << group << BridgeSituation::Answering << 0 << none;
+    QTest::newRow("lamp well with a group's name: lamp index 0")
+        << "colorAction"
+        << "Kitchen" << lamp << BridgeSituation::Answering << 1 << QList<int>{1};
+    QTest::newRow("group well, username refused")
+        << "colorAction"
+        << "Kitchen" << group << BridgeSituation::RefusingUsername << 2 << none;
     QTest::newRow("well All, username refused") << "colorAction"
-                                                << "All" << allTag << "refused" << 1 << none;
+                                                << "All" << allTag << BridgeSituation::RefusingUsername << 1 << none;
     QTest::newRow("well All, bridge unreachable") << "colorAction"
-                                                  << "All" << allTag << "unreachable" << 0 << none;
+                                                  << "All" << allTag << BridgeSituation::Unreachable << 0 << none;
     QTest::newRow("buttonPressed") << "buttonPressed"
-                                   << "FF0000" << lamp << "ok" << 1 << QList<int>{1};
+                                   << "FF0000" << lamp << BridgeSituation::Answering << 1 << QList<int>{1};
 }
 
 void TestColorActions::readsPerAction() {
     QFETCH(QString, action);
     QFETCH(QString, toolTip);
     QFETCH(qint64, tag);
-    QFETCH(QString, bridge);
+    QFETCH(BridgeSituation, bridge);
     QFETCH(int, reads);
     QFETCH(QList<int>, lamps);
     m_fixture->setBridgeSituation(bridge);

@@ -19,6 +19,7 @@
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QtTest>
 
 namespace {
@@ -367,8 +368,9 @@ void TestStatusMenu::colorEntryLabelsToggleTheMenu() {
     QVERIFY(m_delegate->statusBarMenu() != before);
     const std::shared_ptr<Menu> popped = m_delegate->statusBarMenu();
     QVERIFY(popped->isOpen());
-    // The closing of the menu chosen from leaves the one the entry opened.
-    QTest::qWait(50);
+    // The closing of the menu chosen from, and the activation it asks for, leave the one the entry
+    // opened.
+    QGuiApplication::sync();
     QCOMPARE(m_delegate->statusBarMenu(), popped);
     QVERIFY(popped->isOpen());
     popped->close();

@@ -40,43 +40,49 @@ void TestSwitchActions::brightnessReachesItsTarget_data() {
     QTest::addColumn<QString>("slider"); // lamp, all or group
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("bridge");
+    QTest::addColumn<BridgeSituation>("bridge");
     QTest::addColumn<int>("reads");
     QTest::addColumn<QList<int>>("lamps");
     QTest::addColumn<bool>("lampsOn");
     const QList<int> all{1, 2, 3};
     const QList<int> none;
     QTest::newRow("lamp that is on") << "lamp"
-                                     << "1" << 200 << "ok" << 1 << QList<int>{2} << true;
-    QTest::newRow("lamp that is off is switched on") << "lamp"
-                                                     << "1" << 200 << "ok" << 1 << QList<int>{2} << false;
+                                     << "1" << 200 << BridgeSituation::Answering << 1 << QList<int>{2} << true;
+    QTest::newRow("lamp that is off is switched on")
+        << "lamp"
+        << "1" << 200 << BridgeSituation::Answering << 1 << QList<int>{2} << false;
     QTest::newRow("lamp past the end") << "lamp"
-                                       << "3" << 200 << "ok" << 1 << none << false;
+                                       << "3" << 200 << BridgeSituation::Answering << 1 << none << false;
     QTest::newRow("lamp, username refused") << "lamp"
-                                            << "1" << 200 << "refused" << 1 << none << false;
+                                            << "1" << 200 << BridgeSituation::RefusingUsername << 1 << none << false;
     QTest::newRow("All at 0: brightness only") << "all"
-                                               << "" << 0 << "ok" << 1 << all << true;
+                                               << "" << 0 << BridgeSituation::Answering << 1 << all << true;
     QTest::newRow("All at 0, lamps off: switched on") << "all"
-                                                      << "" << 0 << "ok" << 1 << all << false;
+                                                      << "" << 0 << BridgeSituation::Answering << 1 << all << false;
     QTest::newRow("All, bridge unreachable") << "all"
-                                             << "" << 90 << "unreachable" << 0 << none << false;
-    QTest::newRow("group: one read per member") << "group"
-                                                << "Kitchen" << 128 << "ok" << 2 << QList<int>{1, 3} << false;
-    QTest::newRow("two groups of one name") << "group"
-                                            << "Twice" << 255 << "ok" << 2 << QList<int>{2, 3} << false;
-    QTest::newRow("a name no group has reads nothing") << "group"
-                                                       << "Cellar" << 10 << "ok" << 0 << none << false;
-    QTest::newRow("group without members reads nothing") << "group"
-                                                         << "Empty" << 10 << "ok" << 0 << none << false;
-    QTest::newRow("group, username refused") << "group"
-                                             << "Kitchen" << 10 << "refused" << 2 << none << false;
+                                             << "" << 90 << BridgeSituation::Unreachable << 0 << none << false;
+    QTest::newRow("group: one read per member")
+        << "group"
+        << "Kitchen" << 128 << BridgeSituation::Answering << 2 << QList<int>{1, 3} << false;
+    QTest::newRow("two groups of one name")
+        << "group"
+        << "Twice" << 255 << BridgeSituation::Answering << 2 << QList<int>{2, 3} << false;
+    QTest::newRow("a name no group has reads nothing")
+        << "group"
+        << "Cellar" << 10 << BridgeSituation::Answering << 0 << none << false;
+    QTest::newRow("group without members reads nothing")
+        << "group"
+        << "Empty" << 10 << BridgeSituation::Answering << 0 << none << false;
+    QTest::newRow("group, username refused")
+        << "group"
+        << "Kitchen" << 10 << BridgeSituation::RefusingUsername << 2 << none << false;
 }
 
 void TestSwitchActions::brightnessReachesItsTarget() {
     QFETCH(QString, slider);
     QFETCH(QString, toolTip);
     QFETCH(int, value);
-    QFETCH(QString, bridge);
+    QFETCH(BridgeSituation, bridge);
     QFETCH(int, reads);
     QFETCH(QList<int>, lamps);
     QFETCH(bool, lampsOn);
@@ -102,55 +108,46 @@ void TestSwitchActions::brightnessReachesItsTarget() {
     const QJsonObject body = lampsOn ? QJsonObject{{"bri", value}} : QJsonObject{{"on", true}, {"bri", value}};
     for (const QJsonObject& written : m_fixture->stateWriteBodies())
         QCOMPARE(written, body);
-    if (bridge == "ok")
+    if (bridge == BridgeSituation::Answering)
         QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
 }
 
 void TestSwitchActions::switchingReachesItsTarget_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<QString>("bridge");
+    QTest::addColumn<BridgeSituation>("bridge");
     QTest::addColumn<int>("reads");
     QTest::addColumn<QList<int>>("lamps");
     QTest::addColumn<bool>("on");
     const QList<int> all{1, 2, 3};
     const QList<int> none;
     QTest::newRow("groupOff, three members") << "groupOff"
-                                             << "Three"
-                                             << "ok" << 3 << all << false;
+                                             << "Three" << BridgeSituation::Answering << 3 << all << false;
     QTest::newRow("groupOn") << "groupOn"
-                             << "Kitchen"
-                             << "ok" << 2 << QList<int>{1, 3} << true;
-    QTest::newRow("groupOn, two groups of one name") << "groupOn"
-                                                     << "Twice"
-                                                     << "ok" << 2 << QList<int>{2, 3} << true;
+                             << "Kitchen" << BridgeSituation::Answering << 2 << QList<int>{1, 3} << true;
+    QTest::newRow("groupOn, two groups of one name")
+        << "groupOn"
+        << "Twice" << BridgeSituation::Answering << 2 << QList<int>{2, 3} << true;
     QTest::newRow("groupOn, a name no group has") << "groupOn"
-                                                  << "Cellar"
-                                                  << "ok" << 0 << none << true;
+                                                  << "Cellar" << BridgeSituation::Answering << 0 << none << true;
     QTest::newRow("groupOff, group without members") << "groupOff"
-                                                     << "Empty"
-                                                     << "ok" << 0 << none << false;
+                                                     << "Empty" << BridgeSituation::Answering << 0 << none << false;
     QTest::newRow("groupOff, username refused") << "groupOff"
-                                                << "Kitchen"
-                                                << "refused" << 2 << none << false;
+                                                << "Kitchen" << BridgeSituation::RefusingUsername << 2 << none << false;
     QTest::newRow("allOn") << "allOn"
-                           << ""
-                           << "ok" << 1 << all << true;
+                           << "" << BridgeSituation::Answering << 1 << all << true;
     QTest::newRow("allOff") << "allOff"
-                            << ""
-                            << "ok" << 1 << all << false;
+                            << "" << BridgeSituation::Answering << 1 << all << false;
     QTest::newRow("allOn, username refused") << "allOn"
-                                             << ""
-                                             << "refused" << 1 << none << true;
+                                             << "" << BridgeSituation::RefusingUsername << 1 << none << true;
     QTest::newRow("allOff, bridge unreachable") << "allOff"
-                                                << ""
-                                                << "unreachable" << 0 << none << false;
+                                                << "" << BridgeSituation::Unreachable << 0 << none << false;
 }
 
 void TestSwitchActions::switchingReachesItsTarget() {
     QFETCH(QString, action);
     QFETCH(QString, toolTip);
-    QFETCH(QString, bridge);
+    QFETCH(BridgeSituation, bridge);
     QFETCH(int, reads);
     QFETCH(QList<int>, lamps);
     QFETCH(bool, on);

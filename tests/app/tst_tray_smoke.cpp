@@ -79,7 +79,7 @@ void TestTraySmoke::firstRunOnDesktop() {
     // The registration proposes no username; the bridge's own is stored and read with.
     QTRY_VERIFY_WITH_TIMEOUT(readAsRegisteredUser(m_bridge), 15000);
 
-    QTest::qWait(2000);
+    QVERIFY(!m_lumetta.waitForFinished(2000));
     QCOMPARE(m_lumetta.state(), QProcess::Running);
     const QString shot = QStringLiteral(LUMETTA_BINARY_DIR "/tray-smoke-first-run.png");
     QVERIFY(DesktopDriver::runTool("import", {"-window", "root", shot}));

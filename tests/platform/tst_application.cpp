@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -45,7 +46,8 @@ void TestApplication::becomingActiveIsReportedOnce() {
 
     application.activateIgnoringOtherApps(true);
     application.activateIgnoringOtherApps(false);
-    QTest::qWait(50);
+    // Whatever the window system answers to the raise arrives before the count is read.
+    QGuiApplication::sync();
     QCOMPARE(delegate->becameActive, 1);
 }
 

@@ -57,7 +57,7 @@ private slots:
         QTest::qWait(Clock::milliseconds(3.5));
         QCOMPARE(fired > 0, firesWhileOpen);
         MenuTracking::end();
-        QTest::qWait(10);
+        QVERIFY(waitOnClock(2));
         QCOMPARE(fired > 0, firesWhileOpen);
 
         MenuTracking::end();

@@ -74,7 +74,11 @@ namespace {
 class ActivatingDelegate : public MenuDelegate {
 public:
     void menuWillOpen(Menu*) override { Application::shared().activateIgnoringOtherApps(true); }
-    void menuDidClose(Menu*) override { Application::shared().activateIgnoringOtherApps(false); }
+    void menuDidClose(Menu*) override {
+        closed = true;
+        Application::shared().activateIgnoringOtherApps(false);
+    }
+    bool closed = false;
 };
 
 } // namespace
@@ -93,7 +97,8 @@ void TestTrayDesktop::menuStaysOpenWhenItsOpeningActivatesApplication() {
     menu->setDelegate(&delegate);
     menu->addItem("Quit", [](MenuItem*) {});
     menu->popUp(QPoint(600, 300));
-    QTest::qWait(500);
+    // The window manager answers the raise in its own time.
+    QVERIFY(!QTest::qWaitFor([&] { return delegate.closed; }, 500));
     QVERIFY(menu->isOpen());
     menu->close();
     QVERIFY(!menu->isOpen());

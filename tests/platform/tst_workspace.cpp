@@ -5,6 +5,7 @@
 #include "support/WaitOnClock.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -115,10 +116,13 @@ void TestWorkspace::signalFromOtherSenderIsIgnored() {
         QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep");
     signal << true;
     QVERIFY(impostor.send(signal));
-    // The real announcement after the forged one shows the forged one was delivered and dropped.
+    // A call on the same connection returns once the bus holds the forged signal, so the bus hands
+    // it on before the real announcements made after; the wake after the sleep shows it was dropped.
+    QVERIFY(impostor.interface()->isServiceRegistered(impostor.baseService()).isValid());
+    QSignalSpy didWake(m_workspace.get(), &Workspace::didWake);
     m_logind->announce(true);
-    QVERIFY(willSleep.wait(5000));
-    QTest::qWait(100);
+    m_logind->announce(false);
+    QVERIFY(didWake.wait(5000));
     QCOMPARE(willSleep.count(), 1);
 }
 

@@ -13,11 +13,17 @@ DelegateActionFixture::DelegateActionFixture() {
     addGroup(QStringLiteral("Twice"), {QStringLiteral("2")});
 }
 
-void DelegateActionFixture::setBridgeSituation(const QString& situation) {
-    if (situation == QLatin1String("refused"))
+void DelegateActionFixture::setBridgeSituation(BridgeSituation situation) {
+    switch (situation) {
+    case BridgeSituation::Answering:
+        break;
+    case BridgeSituation::RefusingUsername:
         storeUnknownUsername();
-    if (situation == QLatin1String("unreachable"))
+        break;
+    case BridgeSituation::Unreachable:
         UserDefaults::standardUserDefaults().setObject(refusedLoopbackHost(), LumettaHostPrefKey);
+        break;
+    }
 }
 
 QList<int> DelegateActionFixture::lampsWrittenSorted() const {

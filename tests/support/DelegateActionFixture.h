@@ -5,6 +5,15 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
+
+// How the stored bridge answers an action's reads.
+enum class BridgeSituation {
+    Answering,
+    RefusingUsername, // the stored username is one the bridge does not know
+    Unreachable,      // the stored host is one where nothing listens
+};
+Q_DECLARE_METATYPE(BridgeSituation)
 
 // The application delegate, made without a launch, over a stored simulated bridge of three lamps,
 // for tests that send the menu's actions from controls made as the menu makes them. The store holds
@@ -15,9 +24,7 @@ public:
 
     RZLumettaAppDelegate delegate;
 
-    // "refused": a username the bridge does not know; "unreachable": a host where nothing listens;
-    // anything else leaves the bridge as it is.
-    void setBridgeSituation(const QString& situation);
+    void setBridgeSituation(BridgeSituation situation);
 
     // The lamp numbers of the state writes, ascending: each write travels on a connection of its
     // own, so they may arrive in any order.

@@ -140,7 +140,15 @@ void TestSingleLampWindow::firstLampShowsAsChosenAndTheWindowStaysOnScreen() {
 
     choose(m_controller->popup(), 2);
     QTRY_VERIFY(m_controller->label()->text().startsWith(QLatin1String("Light Name: Lamp 3\n")));
-    QTest::qWait(100);
+    // Each pass of the nested layouts posts the next one up; the window stays put once they are done.
+    QRect last;
+    int steadyTurns = 0;
+    QVERIFY(QTest::qWaitFor([&] {
+        const QRect now = window->frameGeometry();
+        steadyTurns = now == last ? steadyTurns + 1 : 0;
+        last = now;
+        return steadyTurns >= 3;
+    }));
     QVERIFY(area.contains(window->frameGeometry()));
 }
 
