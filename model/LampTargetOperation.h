@@ -21,11 +21,11 @@ enum class GroupReads {
     // One read per member and none for the group; the target is taken at the call, and a name that
     // matches no group reads nothing (colour wells, group sliders, group On and Off).
     PerMember,
-    // A first read; when it gave lamps and the target is a group, one read per member follows
-    // (hexadecimal and RGB "Apply").
+    // A first read, then for a group one read per member only when the first read gave lamps: a
+    // refused or empty first read stops the member reads (hexadecimal and RGB "Apply").
     FirstReadThenMembersIfLamps,
-    // A first read; when the target is a group, one read per member follows whatever the first
-    // read gave (the chart views).
+    // A first read, then for a group one read per member whatever the first read gave, refusals
+    // and empty reads included (the chart views).
     FirstReadThenMembersAlways,
 };
 
@@ -38,9 +38,9 @@ enum class GroupReads {
 // and an index outside `lights`, act on nothing. `context` ties every read to its owner as in
 // runBridgeOperation.
 //
-// Reads made:                 "All" or one lamp   a group of m members
-//   OneRead                   1                   1
-//   PerMember                 1                   m
+// Reads made:                      "All" or one lamp   a group of m members
+//   OneRead                        1                   1
+//   PerMember                      1                   m
 //   FirstReadThenMembersIfLamps    1                   1 + m, or 1 when the first read gave no lamps
 //   FirstReadThenMembersAlways     1                   1 + m
 void actOnTarget(const TargetSource& target, GroupReads reads, LampWork work, const QObject* context = nullptr);
