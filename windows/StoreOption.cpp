@@ -1,7 +1,7 @@
 #include "windows/StoreOption.h"
 
-#include "windows/UserNotices.h"
 #include "platform/UserDefaults.h"
+#include "windows/UserNotices.h"
 
 void storeOption(bool on, const QString& key) {
     auto& defaults = UserDefaults::standardUserDefaults();
