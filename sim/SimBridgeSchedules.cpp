@@ -23,11 +23,11 @@ bool isTextOfAtMost(const QJsonValue& value, int length) {
 }
 
 // An absolute moment still to come: "time" in UTC, "localtime" in the bridge's own zone.
-bool isFutureMoment(const QJsonValue& value, Qt::TimeSpec spec) {
+bool isFutureMoment(const QJsonValue& value, Qt::TimeSpec zone) {
     QDateTime moment = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     if (!value.isString() || !moment.isValid())
         return false;
-    moment.setTimeSpec(spec);
+    moment.setTimeSpec(zone);
     return moment > QDateTime::currentDateTimeUtc();
 }
 
