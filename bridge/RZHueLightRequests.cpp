@@ -122,7 +122,9 @@ void RZHueLight::setalarm(const QString& name, const QString& desc, const QStrin
     const QJsonObject schedule{{QStringLiteral("name"), name},
                                {QStringLiteral("description"), desc},
                                {QStringLiteral("command"), command},
-                               {QStringLiteral("localtime"), localTime}};
+                               {QStringLiteral("localtime"), localTime},
+                               // Some bridges keep a schedule without it disabled, and it never fires.
+                               {QStringLiteral("status"), QStringLiteral("enabled")}};
     sendOwnFields("POST", bridgeURL(textForm(m_host), {textForm(m_username), QStringLiteral("schedules")}), schedule,
                   std::move(verdict));
 }

@@ -63,12 +63,20 @@ SimBridge::Reply SimBridge::scheduleCreation(const QJsonValue& body) {
         invalid(QStringLiteral("localtime"));
     if (schedule.contains(QStringLiteral("time")) && !isFutureMoment(schedule.value(QStringLiteral("time")), Qt::UTC))
         invalid(QStringLiteral("time"));
+    const QJsonValue status = schedule.value(QStringLiteral("status"));
+    if (schedule.contains(QStringLiteral("status")) && status != QStringLiteral("enabled") &&
+        status != QStringLiteral("disabled"))
+        invalid(QStringLiteral("status"));
     const bool hasTime = schedule.contains(QStringLiteral("time")) || schedule.contains(QStringLiteral("localtime"));
     if (!isCommand(schedule.value(QStringLiteral("command"))) || !hasTime)
         errors.append(errorEntry(5, address, QStringLiteral("invalid/missing parameters in body")));
     if (!errors.isEmpty())
         return json(errors);
     const QString id = QString::number(m_schedules.size() + 1);
-    m_schedules.insert(id, schedule);
+    QJsonObject kept = schedule;
+    // As some bridges do: a schedule that does not say it is enabled is kept disabled.
+    if (!kept.contains(QStringLiteral("status")))
+        kept.insert(QStringLiteral("status"), QStringLiteral("disabled"));
+    m_schedules.insert(id, kept);
     return json(QJsonArray{QJsonObject{{QStringLiteral("success"), QJsonObject{{QStringLiteral("id"), id}}}}});
 }

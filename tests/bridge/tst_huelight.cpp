@@ -97,6 +97,7 @@ void TestHueLight::requests_data() {
             {"name", "Wake"},
             {"description", "Morning"},
             {"localtime", "2026-12-16T06:30:00"},
+            {"status", "enabled"},
             {"command",
              QJsonObject{{"address", user + "/lights/1/state"}, {"method", "PUT"}, {"body", QJsonObject{{"on", on}}}}}};
     };

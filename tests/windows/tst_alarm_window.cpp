@@ -210,10 +210,14 @@ void TestAlarmWindow::scheduleBody() {
     const QJsonObject command{{"address", QStringLiteral("/api/%1/lights/1/state").arg(username)},
                               {"method", "PUT"},
                               {"body", QJsonObject{{"on", on}}}};
-    const QJsonObject expectedBody{
-        {"name", "Wake up"}, {"description", "Weekdays"}, {"command", command}, {"localtime", time}};
+    const QJsonObject expectedBody{{"name", "Wake up"},
+                                   {"description", "Weekdays"},
+                                   {"command", command},
+                                   {"localtime", time},
+                                   {"status", "enabled"}};
     QCOMPARE(schedulesCreated(m_fixture->bridge.sim), (QList<LampRequest>{{1, expectedBody}}));
     QCOMPARE(m_fixture->bridge.sim.schedules().size(), 1);
+    QCOMPARE(m_fixture->bridge.sim.schedules().value("1").toObject().value("status"), "enabled");
     QCOMPARE(m_fixture->bridge.sim.errorsAnswered(), QList<QJsonObject>{});
     QVERIFY(m_notices->texts().isEmpty());
 }
