@@ -8,7 +8,6 @@
 #include "bridge/LampDescriptionCuts.h"
 #include "bridge/RZHue.h"
 #include "bridge/RZHueLight.h"
-#include "model/BridgeOperation.h"
 #include "model/LampTarget.h"
 #include "model/RZLumettaGroup.h"
 #include "platform/ControlTag.h"
@@ -42,14 +41,6 @@ void appendLampCheckBox(Menu& submenu, D* delegate, const std::shared_ptr<RZLume
     entry->setView(holder);
 }
 
-void appendLampCheckBoxes(Menu& submenu, D* delegate, const std::shared_ptr<RZLumettaGroup>& group, const RZHue& hue) {
-    const Menu::Batch batch(submenu);
-    submenu.addSeparatorItem();
-    const auto lights = hue.lights();
-    for (qsizetype i = 0; i < lights.size(); ++i)
-        appendLampCheckBox(submenu, delegate, group, lampLabel(*lights.at(i)), int(i));
-}
-
 MenuItem* addGroupEntry(Menu& submenu, D* delegate, const std::shared_ptr<RZLumettaGroup>& group, const char* title,
                         void (D::*action)(MenuItem*)) {
     MenuItem* entry = submenu.addItem(localized(title), entryAction(delegate, action));
@@ -60,14 +51,16 @@ MenuItem* addGroupEntry(Menu& submenu, D* delegate, const std::shared_ptr<RZLume
 
 } // namespace
 
+void appendLampCheckBoxes(Menu& submenu, D* delegate, const std::shared_ptr<RZLumettaGroup>& group, const RZHue& hue) {
+    const Menu::Batch batch(submenu);
+    submenu.addSeparatorItem();
+    const auto lights = hue.lights();
+    for (qsizetype i = 0; i < lights.size(); ++i)
+        appendLampCheckBox(submenu, delegate, group, lampLabel(*lights.at(i)), int(i));
+}
+
 std::shared_ptr<Menu> groupSubmenu(D* delegate, const std::shared_ptr<RZLumettaGroup>& group) {
     auto submenu = Menu::create();
-    runBridgeOperation(
-        [submenu, delegate, group](const std::shared_ptr<RZHue>& hue) {
-            appendLampCheckBoxes(*submenu, delegate, group, *hue);
-        },
-        delegate);
-
     const QString& name = group->name();
     const QVariant represented = QVariant::fromValue(group);
     addGroupEntry(*submenu, delegate, group, "Off", &D::groupOff);

@@ -38,12 +38,6 @@ void appendSwatch(Menu& menu, const LampDescriptionCuts& cuts) {
 
 } // namespace
 
-void startLampRead(const std::shared_ptr<Menu>& menu, RZLumettaAppDelegate* delegate, LampReadReport report) {
-    readStoredBridge([menu, delegate, report = std::move(report)](
-                         const std::shared_ptr<RZHue>& hue) { appendLampEntries(*menu, hue, delegate, report); },
-                     delegate);
-}
-
 void appendLampEntries(Menu& menu, const std::shared_ptr<RZHue>& hue, RZLumettaAppDelegate* delegate,
                        const LampReadReport& report) {
     // The read's entries go into an open menu together, which then lays itself out once.

@@ -15,11 +15,8 @@ struct LampReadReport {
     std::function<void(int reachable)> lampCounted;
 };
 
-// Starts the lamp read of a rebuild. Its completion appends to `menu`, the menu of that rebuild,
-// also when a later rebuild has replaced it, and is skipped once the delegate is gone.
-void startLampRead(const std::shared_ptr<Menu>& menu, RZLumettaAppDelegate* delegate, LampReadReport report);
-
-// The completion: a block of entries for every lamp of the read, or the notice that the bridge is
-// unreachable when the read gave no lamp list (`hue` null after a transport failure).
+// What the rebuild's read appends to its menu: a block of entries for every lamp of the read, or the
+// notice that the bridge is unreachable when the read gave no lamp list (`hue` null after a
+// transport failure).
 void appendLampEntries(Menu& menu, const std::shared_ptr<RZHue>& hue, RZLumettaAppDelegate* delegate,
                        const LampReadReport& report);

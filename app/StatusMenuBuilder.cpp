@@ -3,6 +3,7 @@
 #include "app/AllSubmenu.h"
 #include "app/DelegateActions.h"
 #include "app/GroupSubmenu.h"
+#include "model/BridgeOperation.h"
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPresetStore.h"
 #include "platform/Application.h"
@@ -32,9 +33,9 @@ std::shared_ptr<Menu> StatusMenuBuilder::build(bool randomizing, bool loopmode) 
     auto menu = Menu::create(QStringLiteral("Lumetta"));
     menu->setDelegate(m_delegate);
     addPresets(*menu);
-    addGroups(*menu);
+    GroupSubmenus groupSubmenus = addGroups(*menu);
     addModes(*menu, randomizing, loopmode);
-    startLampRead(menu, m_delegate, m_report);
+    startRead(menu, std::move(groupSubmenus));
     menu->addItem(localized("All"))->setSubmenu(allSubmenu(m_delegate));
     addClosingCommands(*menu);
     return menu;
@@ -51,12 +52,33 @@ void StatusMenuBuilder::addPresets(Menu& menu) const {
             ->setRepresentedObject(QVariant::fromValue(preset));
 }
 
-void StatusMenuBuilder::addGroups(Menu& menu) const {
+StatusMenuBuilder::GroupSubmenus StatusMenuBuilder::addGroups(Menu& menu) const {
+    GroupSubmenus groupSubmenus;
     for (const auto& group : RZLumettaGroupStore::sharedStore()->allGroups()) {
         MenuItem* entry = menu.addItem(group->name());
         entry->setRepresentedObject(QVariant::fromValue(group));
-        entry->setSubmenu(groupSubmenu(m_delegate, group));
+        auto submenu = groupSubmenu(m_delegate, group);
+        entry->setSubmenu(submenu);
+        groupSubmenus.emplace_back(std::move(submenu), group);
     }
+    return groupSubmenus;
+}
+
+// A full read is slow on a bridge, and every action rebuilds the menu: the group submenus take their
+// check boxes from the read of the lamp entries, the same lamps at the same moment. The answer goes
+// into this rebuild's menu, also when a later rebuild has replaced it, and is skipped once the
+// delegate is gone.
+void StatusMenuBuilder::startRead(const std::shared_ptr<Menu>& menu, GroupSubmenus groupSubmenus) const {
+    readStoredBridge(
+        [menu, groupSubmenus = std::move(groupSubmenus), delegate = m_delegate,
+         report = m_report](const std::shared_ptr<RZHue>& hue) {
+            if (holdsLamps(hue)) {
+                for (const auto& [submenu, group] : groupSubmenus)
+                    appendLampCheckBoxes(*submenu, delegate, group, *hue);
+            }
+            appendLampEntries(*menu, hue, delegate, report);
+        },
+        m_delegate);
 }
 
 void StatusMenuBuilder::addModes(Menu& menu, bool randomizing, bool loopmode) const {

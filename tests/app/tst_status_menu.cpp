@@ -87,7 +87,9 @@ private slots:
     void groupSubmenu();
     void groupReadChecksMembers_data();
     void groupReadChecksMembers();
-    void groupsOfOneNameEachGetTheirOwnRead();
+    void groupsOfOneNameEachGetTheirOwnBoxes();
+    void aRebuildReadsOnce_data();
+    void aRebuildReadsOnce();
     void groupReadWithoutLampsAppendsNothing_data();
     void groupReadWithoutLampsAppendsNothing();
     void groupReadFillsTheSubmenuOfItsRebuild();
@@ -256,7 +258,7 @@ void TestStatusMenu::groupSubmenu() {
     QCOMPARE(describeEntries(*entryTitled(submenu, "Set with RGB Color")->submenu()), rgbEntries("Living"));
     waitForReads();
     QCOMPARE(describeEntries(*submenu, 0, expected.size()), expected);
-    QCOMPARE(m_fixture->reads(), 2);
+    QCOMPARE(m_fixture->reads(), 1);
 }
 
 void TestStatusMenu::groupReadChecksMembers_data() {
@@ -287,12 +289,11 @@ void TestStatusMenu::groupReadChecksMembers() {
     QCOMPARE(describeEntries(*submenu, fixed), expected);
 }
 
-void TestStatusMenu::groupsOfOneNameEachGetTheirOwnRead() {
+void TestStatusMenu::groupsOfOneNameEachGetTheirOwnBoxes() {
     const auto first = m_fixture->addGroup("Twin", {"0"});
     const auto second = m_fixture->addGroup("Twin", {"1"});
     launch();
     waitForReads();
-    QCOMPARE(m_fixture->reads(), 3);
     QCOMPARE(describeEntries(*menu(), 1, 2),
              (QStringList{"\"Twin\" rep=group:Twin submenu", "\"Twin\" rep=group:Twin submenu"}));
     const QList<std::shared_ptr<RZLumettaGroup>> groups{first, second};
@@ -305,6 +306,29 @@ void TestStatusMenu::groupsOfOneNameEachGetTheirOwnRead() {
             QCOMPARE(boxes[i]->view()->findChild<QCheckBox*>()->isChecked(), i == g);
         }
     }
+}
+
+// The group submenus take their boxes from the read of the lamp entries: a rebuild reads the bridge
+// once, however many groups it lists.
+void TestStatusMenu::aRebuildReadsOnce_data() {
+    QTest::addColumn<int>("groups");
+    QTest::newRow("no group") << 0;
+    QTest::newRow("one group") << 1;
+    QTest::newRow("fourteen groups") << 14;
+}
+
+void TestStatusMenu::aRebuildReadsOnce() {
+    QFETCH(int, groups);
+    for (int g = 0; g < groups; ++g)
+        m_fixture->addGroup(QStringLiteral("Group %1").arg(g + 1), {QString::number(g % 3)});
+    launch();
+    waitForReads();
+    QCOMPARE(m_fixture->reads(), 1);
+    for (int g = 0; g < groups; ++g)
+        QCOMPARE(menu()->itemAtIndex(1 + g)->submenu()->numberOfItems(), 18 + 1 + 3);
+    m_delegate->pingTimerDidFire();
+    waitForReads();
+    QCOMPARE(m_fixture->reads(), 2);
 }
 
 void TestStatusMenu::groupReadWithoutLampsAppendsNothing_data() {

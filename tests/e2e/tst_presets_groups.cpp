@@ -80,7 +80,7 @@ void TestPresetsGroups::groupKeepsTickedLamp() {
     QVERIFY(menu);
     const auto groupMenu = m_session.openSubmenu(*menu, "Group 1");
     QVERIFY(groupMenu);
-    // The group's read appends one check box per lamp, titled with its label.
+    // The rebuild's read appends one check box per lamp to the group, titled with its label.
     const auto title = m_session.waitForText(*groupMenu, "Kitchen");
     QVERIFY(title);
     // The box itself, left of its title.
