@@ -6,6 +6,7 @@
 #include "app/LampWrites.h"
 #include "app/StandInColorWell.h"
 #include "model/ColorText.h"
+#include "model/NewestOnly.h"
 #include "platform/Application.h"
 
 #include <QLineEdit>
@@ -57,7 +58,13 @@ void RZLumettaAppDelegate::colorAction(ColorWell* well) {
     if (!well)
         return;
     well->activate();
-    actOnTarget(colorWellTarget(*well), GroupReads::PerMember, writeColor(colorWrite(well->color())), this);
+    // A drag in the panel passes tens of colours a second: while one is on its way, only the newest
+    // waits, so the lamps keep the bridge's pace and end on the last colour.
+    const LampTarget target = colorWellTarget(*well);
+    const LampWork work = writeColor(colorWrite(well->color()));
+    NewestOnly::of(*well, this)->send([target, work, context = QPointer<const QObject>(this)] {
+        actOnTarget(target, GroupReads::PerMember, work, context);
+    });
 }
 
 void RZLumettaAppDelegate::buttonPressed(QWidget* sender) {

@@ -6,6 +6,7 @@
 #include "platform/ControlTag.h"
 #include "platform/QColorConversion.h"
 #include "support/DelegateActionFixture.h"
+#include "support/DragChecks.h"
 #include "support/LampRequests.h"
 
 #include <QColorDialog>
@@ -45,6 +46,8 @@ private slots:
     void readsPerAction_data();
     void readsPerAction();
     void colorWellFollowsThePanelToTheLastTarget();
+    void panelDragSendsFewColorsAndEndsOnTheLast_data();
+    void panelDragSendsFewColorsAndEndsOnTheLast();
     void buttonPressedAppliesItsToolTipToItsLamp();
 
 private:
@@ -286,6 +289,36 @@ void TestColorActions::colorWellFollowsThePanelToTheLastTarget() {
     QCOMPARE(m_fixture->reads(), 1);
     QCOMPARE(m_fixture->lampsWritten(), QList<int>{2});
     QCOMPARE(m_fixture->stateWriteBodies(), QList<QJsonObject>{colorWriteTo(2, colorBody(0, 255, 255), 500)});
+}
+
+void TestColorActions::panelDragSendsFewColorsAndEndsOnTheLast_data() {
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<qint64>("tag");
+    QTest::addColumn<QList<int>>("lamps");
+    QTest::newRow("lamp") << "1" << qint64(LampColorWellTag) << QList<int>{2};
+    QTest::newRow("All") << "All" << qint64(AllColorWellTag) << QList<int>{1, 2, 3};
+    QTest::newRow("group") << "Kitchen" << GroupColorWellTag << QList<int>{1, 3};
+}
+
+// A bridge that takes 100 ms for every answer, and a half-second drag in the panel over 31 blues
+// of rising brightness: while one colour is on its way only the newest waits, and the last one
+// reaches every lamp (colour, white and dimmable lamps all take the brightness).
+void TestColorActions::panelDragSendsFewColorsAndEndsOnTheLast() {
+    QFETCH(QString, toolTip);
+    QFETCH(qint64, tag);
+    QFETCH(QList<int>, lamps);
+    m_fixture->bridge.sim.setReplyDelay(100);
+    auto* button = new QPushButton(QStringLiteral("Use Color Well"), m_menuView.get());
+    button->setToolTip(toolTip);
+    setControlTag(button, tag);
+    m_fixture->delegate.buttonClicked(button);
+    QColorDialog* dialog = ColorPanel::sharedColorPanel().dialog();
+    for (int brightness = 100; brightness <= 130; ++brightness) {
+        dialog->setCurrentColor(QColor(0, 0, brightness));
+        QTest::qWait(15);
+    }
+
+    verifyDragEndedOnTheLast(m_fixture->bridge.sim, lamps, 100, 130);
 }
 
 void TestColorActions::buttonPressedAppliesItsToolTipToItsLamp() {

@@ -1,11 +1,9 @@
 // The menu's switching and brightness actions, sent from real sliders and menu entries to the
 // delegate and checked at the simulated bridge.
-#include "bridge/RZJSONConnection.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "support/DelegateActionFixture.h"
-#include "support/LampRequests.h"
-#include "support/WaitOnClock.h"
+#include "support/DragChecks.h"
 
 #include <QJsonObject>
 #include <QSlider>
@@ -253,25 +251,7 @@ void TestSwitchActions::dragSendsFewValuesAndEndsOnTheLast() {
         QTest::qWait(15);
     }
 
-    const auto finalValueEverywhere = [&] {
-        return std::all_of(lamps.begin(), lamps.end(), [&](int lamp) {
-            return m_fixture->bridge.sim.light(lamp)["state"].toObject()["bri"] == QJsonValue(130);
-        });
-    };
-    QTRY_VERIFY(finalValueEverywhere() && RZJSONConnection::activeConnections().isEmpty());
-    QVERIFY(waitOnClock(0.5));
-    QCOMPARE(m_fixture->lampsWrittenSorted().size() % lamps.size(), 0);
-    const qsizetype writesPerLamp = m_fixture->lampsWrittenSorted().size() / lamps.size();
-    QVERIFY2(writesPerLamp >= 2 && writesPerLamp <= 5, qPrintable(QString::number(writesPerLamp)));
-    for (int lamp : lamps) {
-        QList<int> values;
-        for (const LampRequest& write : stateWrites(m_fixture->bridge.sim))
-            if (write.lamp == lamp)
-                values << write.body.value("bri").toInt();
-        QCOMPARE(values.size(), writesPerLamp);
-        QCOMPARE(values.first(), 100);
-        QCOMPARE(values.last(), 130);
-    }
+    verifyDragEndedOnTheLast(m_fixture->bridge.sim, lamps, 100, 130);
 }
 
 QTEST_MAIN(TestSwitchActions)

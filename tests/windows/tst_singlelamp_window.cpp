@@ -1,11 +1,11 @@
 // The single-lamp window against the simulated bridge: the pop-up, the details, on/off, the
 // brightness slider, the colour well and the pointer follower.
 #include "bridge/RZHueLight.h"
-#include "bridge/RZJSONConnection.h"
 #include "platform/ColorPanel.h"
 #include "platform/ColorWell.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
+#include "support/DragChecks.h"
 #include "support/LampRequests.h"
 #include "support/StoredBridgeFixture.h"
 #include "support/WaitOnClock.h"
@@ -307,13 +307,7 @@ void TestSingleLampWindow::dragSendsFewValuesAndEndsOnTheLast() {
         QTest::qWait(15);
     }
 
-    QTRY_VERIFY(m_fixture->bridge.sim.light(1)["state"].toObject()["bri"] == QJsonValue(130) &&
-                RZJSONConnection::activeConnections().isEmpty());
-    QVERIFY(waitOnClock(0.5));
-    const QList<LampRequest> writes = stateWrites(m_fixture->bridge.sim);
-    QVERIFY2(writes.size() >= 2 && writes.size() <= 5, qPrintable(QString::number(writes.size())));
-    QCOMPARE(writes.first().body.value("bri"), QJsonValue(100));
-    QCOMPARE(writes.last().body.value("bri"), QJsonValue(130));
+    verifyDragEndedOnTheLast(m_fixture->bridge.sim, {1}, 100, 130);
 }
 
 void TestSingleLampWindow::replyActsOnTheLampChosenSincePress() {
