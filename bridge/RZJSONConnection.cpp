@@ -1,6 +1,7 @@
 #include "bridge/RZJSONConnection.h"
 
 #include "bridge/ExchangeEndings.h"
+#include "platform/LoneSurrogates.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,17 +14,27 @@ QList<std::shared_ptr<RZJSONConnection>>& runningConnections() {
     return connections;
 }
 
+// A lone surrogate reaches a text only through an escape such as "\ud800"; most replies hold none,
+// and a full state is large.
+bool mayHoldLoneSurrogate(const QByteArray& body) {
+    for (qsizetype at = body.indexOf("\\u"); at >= 0 && at + 3 < body.size(); at = body.indexOf("\\u", at + 2)) {
+        const char lead = body.at(at + 2);
+        const char half = body.at(at + 3);
+        if ((lead == 'd' || lead == 'D') && QByteArrayView("89abcdefABCDEF").contains(half))
+            return true;
+    }
+    return false;
+}
+
 // Nothing for an empty body, a body that is not JSON, or a bare fragment.
 std::optional<QJsonValue> parsedBody(const QByteArray& body) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
+    if (error.error != QJsonParseError::NoError || !(document.isObject() || document.isArray()))
         return std::nullopt;
-    if (document.isObject())
-        return QJsonValue(document.object());
-    if (document.isArray())
-        return QJsonValue(document.array());
-    return std::nullopt;
+    const QJsonValue value = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    // What the bridge names goes into our files, which must stay readable everywhere.
+    return mayHoldLoneSurrogate(body) ? withoutLoneSurrogates(value) : value;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/BinaryPlist.h"
 
 #include "platform/BinaryPlistWriter.h"
+#include "platform/LoneSurrogates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +149,8 @@ private:
         result = QString(qsizetype(length), Qt::Uninitialized);
         for (quint64 i = 0; i < length; ++i)
             result[qsizetype(i)] = QChar(char16_t((m_data[at + 2 * i] << 8) | m_data[at + 2 * i + 1]));
+        // Written elsewhere, or by an earlier copy of ours; saved again, it must be valid UTF-16.
+        result = withoutLoneSurrogates(result);
         return true;
     }
 

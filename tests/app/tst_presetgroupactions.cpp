@@ -2,12 +2,14 @@
 // answers, presets written back without a read, lamps checked into groups, groups deleted.
 #include "app/RZLumettaAppDelegate.h"
 #include "bridge/RZHue.h"
+#include "bridge/RZHueLight.h"
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/ControlTag.h"
 #include "platform/MenuItem.h"
 #include "platform/UserDefaults.h"
+#include "support/IndependentArchiveReader.h"
 #include "support/LampRequests.h"
 #include "support/PrefsControls.h"
 #include "support/StoredBridgeFixture.h"
@@ -16,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTableView>
 #include <QtTest>
@@ -64,6 +68,8 @@ private slots:
     void openPresetsTableListsTheNewPresetBeforeTheBridgeAnswers();
     void presetMadeWhileBridgeIsAwayIsNotStored_data();
     void presetMadeWhileBridgeIsAwayIsNotStored();
+    void lampNamesAreSavedAsTextOtherReadersTake_data();
+    void lampNamesAreSavedAsTextOtherReadersTake();
     void applyWritesStoredLampsToTheBridgeStoredNowWithoutReading();
     void checkBoxChangesEveryGroupOfItsName_data();
     void checkBoxChangesEveryGroupOfItsName();
@@ -193,6 +199,45 @@ void TestPresetGroupActions::presetMadeWhileBridgeIsAwayIsNotStored() {
 
 // The snapshot is taken on one bridge and written to another under another username, as after the
 // user paired with a new bridge: the stored settings of the moment decide, not the archived ones.
+// A bridge may name a lamp with half of a surrogate pair ("\ud800" in its JSON). The snapshot
+// keeps U+FFFD in its place, so that every reader of property lists takes the presets file.
+void TestPresetGroupActions::lampNamesAreSavedAsTextOtherReadersTake_data() {
+    QTest::addColumn<QByteArray>("named"); // as the reply spells it
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("lone first half") << QByteArray("\\ud800") << QStringLiteral("\ufffd");
+    QTest::newRow("lone second half amid text") << QByteArray("Hall \\uDC00 2") << QStringLiteral("Hall \ufffd 2");
+    QTest::newRow("halves the wrong way round") << QByteArray("\\udc00\\ud800") << QStringLiteral("\ufffd\ufffd");
+    QTest::newRow("a whole pair stays") << QByteArray("Desk \\ud83d\\udca1") << QStringLiteral("Desk \U0001F4A1");
+    QTest::newRow("an escaped backslash is no escape") << QByteArray("\\\\ud800") << QStringLiteral("\\ud800");
+}
+
+void TestPresetGroupActions::lampNamesAreSavedAsTextOtherReadersTake() {
+    QFETCH(QByteArray, named);
+    QFETCH(QString, kept);
+    if (const QString missing = IndependentArchiveReader::missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    SimBridge& sim = m_fixture->bridge.sim;
+    QJsonObject lamp = sim.light(1);
+    lamp.insert("name", "NAME");
+    const QByteArray state = QJsonDocument(QJsonObject{{"lights", QJsonObject{{"1", lamp}}}})
+                                 .toJson(QJsonDocument::Compact)
+                                 .replace("\"NAME\"", '"' + named + '"');
+    sim.setReplyOverride("GET", "/api/" + m_fixture->bridge.username, 200, state);
+
+    m_delegate->createPreset();
+    QVERIFY(BridgeFixture::waitUntilIdle());
+
+    const auto saved = presetsOnDisk();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.at(0)->hue()->lights().value(0)->name(), kept);
+    const QJsonArray presets =
+        IndependentArchiveReader::itemsOf(RZLumettaPresetStore::sharedStore()->presetArchivePath(), "RZLumettaPreset");
+    QCOMPARE(presets.size(), 1);
+    const QJsonArray lights = presets.at(0).toObject().value("hue").toObject().value("lights").toArray();
+    QCOMPARE(lights.size(), 1);
+    QCOMPARE(lights.at(0).toObject().value("name").toString(), kept);
+}
+
 void TestPresetGroupActions::applyWritesStoredLampsToTheBridgeStoredNowWithoutReading() {
     m_fixture->bridge.sim.setLightState(1, {{"on", true}, {"bri", 77}, {"colormode", "hs"}});
     m_delegate->createPreset();

@@ -3,16 +3,14 @@
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPresetStore.h"
 #include "support/ArchiveFixtures.h"
+#include "support/IndependentArchiveReader.h"
 #include "support/SnapshotFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -190,25 +188,15 @@ private slots:
         QCOMPARE(contentsOf(dataFolder() + '/' + file), archive);
     }
 
-    // Python's plistlib knows nothing of our reader: what it finds is what another platform finds.
     void independentReaderAgrees() {
-        const QString python = QStandardPaths::findExecutable("python3");
-        if (python.isEmpty())
-            QSKIP("python3 is not installed");
+        if (const QString missing = IndependentArchiveReader::missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         fillStoresForFixture();
         QVERIFY(RZLumettaPresetStore::sharedStore()->save());
         QVERIFY(RZLumettaGroupStore::sharedStore()->save());
 
-        const auto readerSees = [&python](const QString& path, const QString& className) {
-            QProcess reader;
-            reader.start(python, {LUMETTA_SOURCE_DIR "/tests/model/archive_check.py", path, className});
-            const bool finished = reader.waitForFinished(30000);
-            const QByteArray errors = reader.readAllStandardError();
-            if (!finished || reader.exitCode() != 0)
-                qWarning().noquote() << errors;
-            return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
-        };
-        const QJsonArray presets = readerSees(dataFolder() + "/presets.archive", "RZLumettaPreset");
+        const QJsonArray presets =
+            IndependentArchiveReader::itemsOf(dataFolder() + "/presets.archive", "RZLumettaPreset");
         QCOMPARE(presets.size(), 2);
         const QJsonObject evening = presets.at(0).toObject();
         QCOMPARE(evening.value("name").toString(), "Evening");
@@ -231,7 +219,7 @@ private slots:
         QVERIFY(lights.at(1).toObject().value("xy").isNull());
         QVERIFY(presets.at(1).toObject().value("hue").isNull());
 
-        const QJsonArray groups = readerSees(dataFolder() + "/groups.archive", "RZLumettaGroup");
+        const QJsonArray groups = IndependentArchiveReader::itemsOf(dataFolder() + "/groups.archive", "RZLumettaGroup");
         QCOMPARE(groups.size(), 1);
         QCOMPARE(groups.at(0).toObject().value("lampArray").toArray(), (QJsonArray{"0", "2"}));
         QCOMPARE(groups.at(0).toObject().value("hue").toObject().value("lights").toArray().size(), 3);

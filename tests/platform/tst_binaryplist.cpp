@@ -83,6 +83,24 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(!BinaryPlist::read(bytes));
     }
+
+    // An archive written elsewhere, or by an earlier copy of ours, may hold half of a surrogate
+    // pair; saved again it would be a file that other readers refuse.
+    void loneSurrogatesReadAsReplacement_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("first half alone") << QString(QChar(0xd800)) << QStringLiteral("\ufffd");
+        QTest::newRow("second half amid text")
+            << QStringLiteral("Hall ") + QChar(0xdc00) << QStringLiteral("Hall \ufffd");
+        QTest::newRow("a whole pair stays") << QStringLiteral("Desk \U0001F4A1") << QStringLiteral("Desk \U0001F4A1");
+    }
+    void loneSurrogatesReadAsReplacement() {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        const std::optional<PlistValue> back = BinaryPlist::read(BinaryPlist::write(PlistValue(written)));
+        QVERIFY(back);
+        QCOMPARE(back->toString(), read);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBinaryPlist)

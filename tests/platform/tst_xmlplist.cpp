@@ -125,6 +125,18 @@ private slots:
         QTest::newRow("signed integer") << QByteArray("<integer> +42 </integer>") << "42";
         QTest::newRow("infinity") << QByteArray("<real>+infinity</real>") << "inf";
         QTest::newRow("reference") << QByteArray("<dict><key>CF$UID</key><integer>3</integer></dict>") << "@3";
+        QTest::newRow("lone surrogate reference") << QByteArray("<string>a&#xD800;b</string>") << "a\ufffdb";
+        QTest::newRow("surrogate in UTF-8") << QByteArray("<string>a\xed\xa0\x80"
+                                                          "b</string>")
+                                            << "a\ufffdb";
+        QTest::newRow("pair of surrogate references")
+            << QByteArray("<dict><key>k</key><string>&#xD83D;&#56481;</string></dict>") << "\U0001F4A1";
+        QTest::newRow("pair in UTF-8 halves")
+            << QByteArray("<string>\xed\xa0\xbd\xed\xb2\xa1</string>") << "\U0001F4A1";
+        QTest::newRow("halves the wrong way round")
+            << QByteArray("<string>&#xDC00;&#xD800;</string>") << "\ufffd\ufffd";
+        QTest::newRow("reference inside CDATA stays text")
+            << QByteArray("<string><![CDATA[&#xD800;]]></string>") << "&#xD800;";
     }
     void foreignSpellings() {
         QFETCH(QByteArray, xml);
