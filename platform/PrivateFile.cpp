@@ -1,15 +1,11 @@
 #include "platform/PrivateFile.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/Log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace PrivateFile {
@@ -46,13 +42,9 @@ QString freeAsideName(const QString& path) {
 }
 } // namespace
 
-// Not QFile::rename: where the rename fails it copies instead, reading what may be a named pipe.
 QString keepAside(const QString& path) {
     const QString aside = freeAsideName(path);
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
-        return aside;
-    logLine(QStringLiteral("Cannot move %1 aside: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    return QString();
+    return QFile::rename(path, aside) ? aside : QString();
 }
 
 } // namespace PrivateFile

@@ -17,8 +17,8 @@ bool writeAtomically(const QString& path, const QByteArray& data);
 bool entryExists(const QString& path);
 
 // Renames whatever is at `path` (a file, a folder, a named pipe, a link as it is) to a free name
-// beside it ("<path>.unreadable", then "-2", "-3" …) and returns that name; null when the rename
-// failed, with the reason logged. Nothing is read or copied, so nothing waits and any kind moves.
+// beside it ("<path>.unreadable", then "-2", "-3" …; a link to nothing there counts as taken) and
+// returns that name; null when the rename failed.
 QString keepAside(const QString& path);
 
 } // namespace PrivateFile

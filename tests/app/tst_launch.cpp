@@ -292,11 +292,13 @@ void TestLaunch::obstaclesAtEveryPathAreMovedAside() {
     QCOMPARE(told.texts(), QStringList());
 }
 
-// A folder at the presets' path in a data folder that is not the user's to change: it cannot be moved
-// aside, so nothing made this session would be kept, and the user learns it before making anything.
+// A named pipe at the presets' path in a data folder that is not the user's to change: it cannot be
+// moved aside, so nothing made this session would be kept, and the user learns it before making
+// anything.
 void TestLaunch::storeThatCannotBeSavedIsToldAtLaunch() {
     const QString path = dataFolder() + QStringLiteral("/presets.archive");
-    QVERIFY(QDir().mkpath(path));
+    QVERIFY(placePathObstacle(PathObstacle::NamedPipe, path, KeyedUnarchiver::largestArchiveFile));
+    const QByteArray original = entryIdentity(path);
     if (::chown(QFile::encodeName(dataFolder()).constData(), 65534, 65534) != 0)
         QSKIP("only root can give the data folder to another user");
     QVERIFY(QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -312,7 +314,7 @@ void TestLaunch::storeThatCannotBeSavedIsToldAtLaunch() {
     QTRY_COMPARE(told.texts(), notice);
     QTRY_VERIFY(prefsControl<QDialog>(*m_delegate->pvc(), "discoverySheet")->isVisible());
     QCOMPARE(told.texts(), notice);
-    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(entryIdentity(path), original);
 }
 
 QTEST_MAIN(TestLaunch)

@@ -63,8 +63,20 @@ PathObstacleRow::PathObstacleRow(const QString& folder, qint64 bound) {
     m_file = file;
     m_obstacle = obstacle;
     m_path = folder + u'/' + file;
-    if (placePathObstacle(obstacle, m_path, bound))
+    if (placePathObstacle(PathObstacle::LinkToNothing, earlierAside(), 0) &&
+        placePathObstacle(obstacle, m_path, bound)) {
         m_identity = entryIdentity(m_path);
+        m_earlierAside = entryIdentity(earlierAside());
+    }
+}
+
+QString PathObstacleRow::earlierAside() const {
+    return m_path + QStringLiteral(".unreadable");
+}
+
+bool PathObstacleRow::movedAside() const {
+    return entryIdentity(m_path + QStringLiteral(".unreadable-2")) == m_identity &&
+           entryIdentity(earlierAside()) == m_earlierAside;
 }
 
 bool PathObstacleRow::permissionsBind() const {
@@ -72,6 +84,6 @@ bool PathObstacleRow::permissionsBind() const {
 }
 
 QRegularExpression PathObstacleRow::movedAsideLogLine() const {
-    return QRegularExpression(QStringLiteral("%1 cannot be read \\(.+\\); kept it as %1\\.unreadable ")
+    return QRegularExpression(QStringLiteral("%1 cannot be read \\(.+\\); kept it as %1\\.unreadable-2 ")
                                   .arg(QRegularExpression::escape(m_path)));
 }

@@ -25,8 +25,9 @@ bool placePathObstacle(PathObstacle obstacle, const QString& path, qint64 bound)
 QByteArray entryIdentity(const QString& path);
 
 // One row of a table that addPathObstacleRows made, set up for the test: its obstacle placed in
-// `folder`, and the file permissions binding root as well while it lives (root reads a file that has
-// no read permission). The load it is for should move the obstacle aside whole.
+// `folder` beside an earlier aside "<path>.unreadable" that is a link to nothing, and the file
+// permissions binding root as well while it lives (root reads a file that has no read permission).
+// The load it is for should move the obstacle aside whole, to "<path>.unreadable-2".
 class PathObstacleRow {
 public:
     PathObstacleRow(const QString& folder, qint64 bound);
@@ -37,13 +38,16 @@ public:
     bool permissionsBind() const;
     // The load's log line that tells where the obstacle went.
     QRegularExpression movedAsideLogLine() const;
-    // Whether the obstacle itself, not a copy, is now at "<path>.unreadable".
-    bool movedAside() const { return entryIdentity(m_path + QStringLiteral(".unreadable")) == m_identity; }
+    // Whether the obstacle itself, not a copy, is now aside, and the earlier aside still there.
+    bool movedAside() const;
 
 private:
+    QString earlierAside() const;
+
     FilePermissionsBind m_permissions;
     QString m_file;
     PathObstacle m_obstacle;
     QString m_path;
     QByteArray m_identity;
+    QByteArray m_earlierAside;
 };
