@@ -13,7 +13,7 @@
 namespace {
 
 const QString entryName = QStringLiteral("lumetta.desktop");
-constexpr qint64 largestEntry = 64 * 1024;
+constexpr qint64 largestEntry = 64 * 1024; // a few lines; anything longer is no entry of ours
 
 QByteArray entryText() {
     return QStringLiteral("[Desktop Entry]\n"
