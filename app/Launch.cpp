@@ -35,6 +35,7 @@ void RZLumettaAppDelegate::applicationDidFinishLaunching() {
     m_menuFreshness = std::make_unique<MenuFreshness>(
         m_modes, [this] { pingTimerDidFire(); }, [this] { return m_statusBarMenu->isOpen(); });
     pingTimerDidFire();
+    tellOfStoresThatCannotBeSaved(); // the menu just built has loaded them
     Application::orderFront(m_window);
     Application::shared().activateIgnoringOtherApps(true);
     fileNotifications();

@@ -39,6 +39,9 @@ public:
             m_items[index]->setName(name);
     }
     bool save() { return m_file.write(KeyedArchiver::arrayValue(m_items)); }
+    // Whether something unreadable at the archive path could not be moved out of the way when the
+    // list was loaded: no save lands while it stays.
+    bool cannotBeSaved() const { return m_file.isBlocked(); }
 
     LumettaItemStore(const LumettaItemStore&) = delete;
     LumettaItemStore& operator=(const LumettaItemStore&) = delete;

@@ -267,7 +267,11 @@ std::optional<QVariantList> KeyedUnarchiver::decodeUidList(const PlistValue& arr
 
 QVariant KeyedUnarchiver::decodeArrayEntry(const PlistValue& entry) {
     const PlistValue* elements = entry.member(u"NS.objects", Type::Array);
-    const std::optional<QVariantList> values = elements ? decodeUidList(*elements) : QVariantList();
+    if (!elements) {
+        failWithReason(QStringLiteral("an array without its objects"));
+        return QVariant();
+    }
+    const std::optional<QVariantList> values = decodeUidList(*elements);
     return values ? QVariant(*values) : QVariant();
 }
 

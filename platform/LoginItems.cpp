@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/InstalledCopy.h"
 #include "platform/Log.h"
+#include "platform/StoredFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 namespace {
 
 const QString entryName = QStringLiteral("lumetta.desktop");
+constexpr qint64 largestEntry = 64 * 1024; // a few lines; anything longer is no entry of ours
 
 QByteArray entryText() {
     return QStringLiteral("[Desktop Entry]\n"
@@ -89,10 +91,10 @@ QString LoginItems::execValue(const QString& program) {
 }
 
 bool LoginItems::containsApplication() const {
-    QFile file(m_entryPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const StoredFile::Contents entry = StoredFile::read(m_entryPath, largestEntry);
+    if (entry.state != StoredFile::Contents::State::Read)
         return false;
-    const QMap<QString, QString> keys = desktopEntryKeys(file.read(64 * 1024));
+    const QMap<QString, QString> keys = desktopEntryKeys(entry.bytes);
     return !keys.value(QStringLiteral("Exec")).isEmpty() && keys.value(QStringLiteral("Hidden")) != "true" &&
            keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) != "false";
 }

@@ -17,7 +17,8 @@ public:
 
     QString entryPath() const { return m_entryPath; }
 
-    // Whether the entry is there and enabled (not Hidden, not switched off for GNOME) with a command.
+    // Whether the entry is there (a regular file of at most 64 KiB) and enabled (not Hidden, not
+    // switched off for GNOME) with a command.
     bool containsApplication() const;
     // Writes the entry starting the installed program, whichever copy asks (atomically, replacing
     // any earlier one); false when it cannot be written.

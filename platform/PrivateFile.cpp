@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace PrivateFile {
 
 namespace {
@@ -26,10 +28,15 @@ bool writeAtomically(const QString& path, const QByteArray& data) {
     return AtomicFile::replace(path, data, ownerOnlyFile);
 }
 
+bool entryExists(const QString& path) {
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+}
+
 namespace {
 QString freeAsideName(const QString& path) {
     QString aside = path + QStringLiteral(".unreadable");
-    for (int attempt = 2; QFileInfo::exists(aside); ++attempt)
+    for (int attempt = 2; entryExists(aside); ++attempt)
         aside = path + QStringLiteral(".unreadable-%1").arg(attempt);
     return aside;
 }
@@ -38,14 +45,6 @@ QString freeAsideName(const QString& path) {
 QString keepAside(const QString& path) {
     const QString aside = freeAsideName(path);
     return QFile::rename(path, aside) ? aside : QString();
-}
-
-QString copyAside(const QString& path) {
-    const QString aside = freeAsideName(path);
-    if (!QFile::copy(path, aside))
-        return QString();
-    QFile::setPermissions(aside, ownerOnlyFile);
-    return aside;
 }
 
 } // namespace PrivateFile

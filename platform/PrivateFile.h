@@ -13,11 +13,12 @@ bool makePrivateFolder(const QString& folder);
 // On failure the previous file is left exactly as it was.
 bool writeAtomically(const QString& path, const QByteArray& data);
 
-// Renames `path` to a free name beside it ("<path>.unreadable", then "-2", "-3" …) and returns
-// that name; null when the rename failed.
-QString keepAside(const QString& path);
+// Whether anything is at `path`, a link to nothing included.
+bool entryExists(const QString& path);
 
-// Like keepAside, but copies: `path` itself stays as it is.
-QString copyAside(const QString& path);
+// Renames whatever is at `path` (a file, a folder, a named pipe, a link as it is) to a free name
+// beside it ("<path>.unreadable", then "-2", "-3" …; a link to nothing there counts as taken) and
+// returns that name; null when the rename failed.
+QString keepAside(const QString& path);
 
 } // namespace PrivateFile

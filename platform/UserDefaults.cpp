@@ -4,10 +4,10 @@
 #include "platform/Log.h"
 #include "platform/PrivateFile.h"
 #include "platform/PropertyList.h"
+#include "platform/StoredFile.h"
 #include "platform/TextForm.h"
 #include "platform/XmlPlist.h"
 
-#include <QFile>
 #include <QStandardPaths>
 #include <map>
 #include <memory>
@@ -67,15 +67,14 @@ QString UserDefaults::filePath() const {
 void UserDefaults::load() {
     m_values.clear();
     m_writable = true;
-    QFile file(filePath());
-    if (!file.exists())
+    const QString path = filePath();
+    const StoredFile::Contents stored = StoredFile::read(path, largestFile);
+    if (stored.state == StoredFile::Contents::State::Absent)
         return;
-    QString reason;
+    QString reason = stored.reason;
     std::optional<PlistValue> root;
-    if (file.open(QIODevice::ReadOnly))
-        root = PropertyList::parse(file.readAll(), &reason);
-    else
-        reason = file.errorString();
+    if (stored.state == StoredFile::Contents::State::Read)
+        root = PropertyList::parse(stored.bytes, &reason);
     if (root && !root->is(PlistValue::Type::Dictionary)) {
         root.reset();
         reason = QStringLiteral("its root is not a dictionary");
@@ -92,14 +91,14 @@ void UserDefaults::load() {
         }
         return;
     }
-    const QString aside = PrivateFile::keepAside(file.fileName());
+    const QString aside = PrivateFile::keepAside(path);
     if (aside.isNull()) {
         m_writable = false;
         logLine(QStringLiteral("Settings file %1 cannot be read (%2) or moved aside; its settings are not saved")
-                    .arg(file.fileName(), reason));
+                    .arg(path, reason));
     } else {
         logLine(QStringLiteral("Settings file %1 cannot be read (%2); kept it as %3 and started afresh")
-                    .arg(file.fileName(), reason, aside));
+                    .arg(path, reason, aside));
     }
 }
 

@@ -7,12 +7,14 @@
 #include <QVariant>
 
 // Typed settings, one property-list file per domain in $XDG_CONFIG_HOME/Lumetta/<domain>.plist.
-// Every change is written through at once. A file that cannot be read, or whose values would not
-// come back exactly once written again, is renamed aside and the domain starts empty, so nothing
-// a person kept there is overwritten. Values are kept as read, so untouched ones are written back
-// unchanged.
+// Every change is written through at once. A file that cannot be read (anything but a regular file
+// of at most largestFile bytes among others), or whose values would not come back exactly once
+// written again, is renamed aside and the domain starts empty, so nothing a person kept there is
+// overwritten. Values are kept as read, so untouched ones are written back unchanged.
 class UserDefaults {
 public:
+    static constexpr qint64 largestFile = 16 * 1024 * 1024;
+
     static UserDefaults& standardUserDefaults();
     static UserDefaults& suiteNamed(const QString& suiteName);
 

@@ -3,10 +3,9 @@
 #include "model/RZLumettaPresetStore.h"
 #include "platform/CloudMirror.h"
 #include "platform/KeyedArchiver.h"
+#include "platform/StoredFile.h"
 #include "platform/UserDefaults.h"
 #include "windows/UserNotices.h"
-
-#include <QFile>
 
 namespace CloudCopies {
 
@@ -26,10 +25,10 @@ void storePresetList() {
 }
 
 void storeArchiveFile(const QString& path, const KeyedUnarchiver::DecodableClasses& classes, const QString& key) {
-    QFile file(path);
+    const StoredFile::Contents stored = StoredFile::read(path, KeyedUnarchiver::largestArchiveFile);
     std::optional<QVariant> root;
-    if (file.open(QIODevice::ReadOnly))
-        root = KeyedUnarchiver::unarchiveObjectWithData(file.readAll(), classes);
+    if (stored.state == StoredFile::Contents::State::Read)
+        root = KeyedUnarchiver::unarchiveObjectWithData(stored.bytes, classes);
     store(root.value_or(QVariant()), key);
 }
 

@@ -13,6 +13,12 @@ bool toldWhenFailed(bool saved, const QString& what) {
     return saved;
 }
 
+void tellWhenBlocked(bool blocked, const QString& what, const QString& path) {
+    if (blocked)
+        tellUser(QStringLiteral("Not Saved"),
+                 QStringLiteral("The %1 cannot be written to disk while %2 is in the way").arg(what, path));
+}
+
 } // namespace
 
 void tellUser(const QString& title, const QString& text) {
@@ -30,4 +36,11 @@ bool saveGroups() {
 
 bool synchronizeSettings(UserDefaults& defaults) {
     return toldWhenFailed(defaults.synchronize(), QStringLiteral("settings"));
+}
+
+void tellOfStoresThatCannotBeSaved() {
+    const auto presets = RZLumettaPresetStore::sharedStore();
+    tellWhenBlocked(presets->cannotBeSaved(), QStringLiteral("presets"), presets->presetArchivePath());
+    const auto groups = RZLumettaGroupStore::sharedStore();
+    tellWhenBlocked(groups->cannotBeSaved(), QStringLiteral("groups"), groups->groupArchivePath());
 }

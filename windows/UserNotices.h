@@ -13,3 +13,7 @@ void tellUser(const QString& title, const QString& text);
 bool savePresets();
 bool saveGroups();
 bool synchronizeSettings(UserDefaults& defaults);
+
+// Once, at launch: a store whose file is in the way of every save (something unreadable that could
+// not be moved aside) keeps nothing made this session, and the user should know before making it.
+void tellOfStoresThatCannotBeSaved();

@@ -2,14 +2,20 @@
 // new username, the preferences and the discovery that follows.
 #include "app/RZLumettaAppDelegate.h"
 #include "bridge/RZJSONConnection.h"
+#include "model/RZLumettaGroupStore.h"
+#include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/BinaryPlist.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/Menu.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "support/FilePermissionsBind.h"
 #include "support/IsolatedSettings.h"
 #include "support/LoopbackDiscovery.h"
+#include "support/PathObstacles.h"
 #include "support/PrefsControls.h"
+#include "support/ToldNotices.h"
 #include "support/WaitOnClock.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
@@ -19,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 const QString storedUsername = QStringLiteral("FEDCBA9876543210FEDCBA9876543210");
@@ -41,8 +48,12 @@ private slots:
     void unreadableSettingsFileKeptAside_data();
     void unreadableSettingsFileKeptAside();
     void settingsFromElsewhereAreKept();
+    void obstaclesAtEveryPathAreMovedAside();
+    void storeThatCannotBeSavedIsToldAtLaunch();
 
 private:
+    QString dataFolder() const { return QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Lumetta"); }
+
     std::unique_ptr<LoopbackDiscovery> m_discovery;
     std::unique_ptr<IsolatedSettings> m_settings;
     std::unique_ptr<RZLumettaAppDelegate> m_delegate;
@@ -57,6 +68,8 @@ void TestLaunch::initTestCase() {
 void TestLaunch::init() {
     m_discovery = std::make_unique<LoopbackDiscovery>();
     m_settings = std::make_unique<IsolatedSettings>();
+    RZLumettaPresetStore::resetForTests();
+    RZLumettaGroupStore::resetForTests();
     m_delegate = std::make_unique<RZLumettaAppDelegate>();
 }
 
@@ -247,6 +260,61 @@ void TestLaunch::settingsFromElsewhereAreKept() {
     QCOMPARE(defaults.stringForKey(LumettaAPIUsernamePrefKey), storedUsername);
     QCOMPARE(defaults.objectForKey(QStringLiteral("LastSync")).toDateTime(),
              QDateTime(QDate(2101, 1, 1), QTime(0, 0), QTimeZone::utc()));
+}
+
+// Whatever stands at the four paths, the launch neither waits nor reads without end; each is moved
+// aside whole, and the launch's own saves land.
+void TestLaunch::obstaclesAtEveryPathAreMovedAside() {
+    const QString config = m_settings->configPath() + QStringLiteral("/Lumetta/");
+    const QList<std::tuple<QString, PathObstacle, qint64>> obstacles{
+        {config + QStringLiteral("Lumetta.plist"), PathObstacle::NamedPipe, UserDefaults::largestFile},
+        {config + QStringLiteral("lumetta2.plist"), PathObstacle::LinkToDevice, UserDefaults::largestFile},
+        {dataFolder() + QStringLiteral("/presets.archive"), PathObstacle::NamedPipe,
+         KeyedUnarchiver::largestArchiveFile},
+        {dataFolder() + QStringLiteral("/groups.archive"), PathObstacle::Folder, KeyedUnarchiver::largestArchiveFile}};
+    QList<QByteArray> originals;
+    for (const auto& [path, obstacle, bound] : obstacles) {
+        QVERIFY(placePathObstacle(obstacle, path, bound));
+        originals << entryIdentity(path);
+    }
+    const ToldNotices told;
+    m_settings->reload();
+
+    m_delegate->applicationDidFinishLaunching();
+
+    QVERIFY(m_delegate->statusBarMenu());
+    QVERIFY(m_delegate->pvc()->view()->window()->isVisible());
+    for (qsizetype i = 0; i < obstacles.size(); ++i)
+        QCOMPARE(entryIdentity(std::get<0>(obstacles.at(i)) + QStringLiteral(".unreadable")), originals.at(i));
+    QVERIFY(QFileInfo(config + QStringLiteral("Lumetta.plist")).isFile());
+    QVERIFY(QFileInfo(config + QStringLiteral("lumetta2.plist")).isFile());
+    QTRY_VERIFY(prefsControl<QDialog>(*m_delegate->pvc(), "discoverySheet")->isVisible());
+    QCOMPARE(told.texts(), QStringList());
+}
+
+// A named pipe at the presets' path in a data folder that is not the user's to change: it cannot be
+// moved aside, so nothing made this session would be kept, and the user learns it before making
+// anything.
+void TestLaunch::storeThatCannotBeSavedIsToldAtLaunch() {
+    const QString path = dataFolder() + QStringLiteral("/presets.archive");
+    QVERIFY(placePathObstacle(PathObstacle::NamedPipe, path, KeyedUnarchiver::largestArchiveFile));
+    const QByteArray original = entryIdentity(path);
+    if (::chown(QFile::encodeName(dataFolder()).constData(), 65534, 65534) != 0)
+        QSKIP("only root can give the data folder to another user");
+    QVERIFY(QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther));
+    const FilePermissionsBind permissions;
+    if (!permissions.hold())
+        QSKIP("root's capabilities cannot be dropped here");
+    const ToldNotices told;
+
+    m_delegate->applicationDidFinishLaunching();
+
+    const QStringList notice{"Not Saved: The presets cannot be written to disk while " + path + " is in the way"};
+    QTRY_COMPARE(told.texts(), notice);
+    QTRY_VERIFY(prefsControl<QDialog>(*m_delegate->pvc(), "discoverySheet")->isVisible());
+    QCOMPARE(told.texts(), notice);
+    QCOMPARE(entryIdentity(path), original);
 }
 
 QTEST_MAIN(TestLaunch)

@@ -159,6 +159,22 @@ private slots:
             "<dict><key>NS.objects</key><array>" + ref(3) + "</array><key>$class</key>" + ref(2) + "</dict>" +
             arrayClass + "<dict><key>$class</key>" + ref(4) +
             "</dict><dict><key>$classname</key><string>Stranger</string></dict>");
+        QTest::newRow("list without its objects") << keyedArchiveFromXml(
+            "<dict><key>NR.objects</key><array/><key>$class</key>" + ref(2) + "</dict>" + arrayClass);
+        const auto listOfOneDictionary = [&](const QByteArray& members) {
+            return keyedArchiveFromXml("<dict><key>NS.objects</key><array>" + ref(3) + "</array><key>$class</key>" +
+                                       ref(2) + "</dict>" + arrayClass + "<dict>" + members + "<key>$class</key>" +
+                                       ref(4) +
+                                       "</dict><dict><key>$classname</key><string>NSDictionary</string></dict>");
+        };
+        QTest::newRow("dictionary without its keys") << listOfOneDictionary("<key>NS.objects</key><array/>");
+        QTest::newRow("dictionary without its objects") << listOfOneDictionary("<key>NS.keys</key><array/>");
+        QTest::newRow("class reference outside")
+            << keyedArchiveFromXml("<dict><key>NS.objects</key><array/><key>$class</key>" + ref(9) + "</dict>");
+        QTest::newRow("class without its name")
+            << keyedArchiveFromXml("<dict><key>NS.objects</key><array/><key>$class</key>" + ref(2) +
+                                   "</dict><dict><key>$classes</key><array><string>NSMutableArray</string></array>"
+                                   "</dict>");
         QTest::newRow("list of texts") << keyedArchiveFromXml("<dict><key>NS.objects</key><array>" + ref(3) +
                                                               "</array><key>$class</key>" + ref(2) + "</dict>" +
                                                               arrayClass + "<string>Item 1</string>");
@@ -179,9 +195,10 @@ private slots:
         QVERIFY(!QFile::exists(archiveFile() + ".unreadable-2"));
     }
 
+    // The folder comes after the load: one found there at the load would have been moved aside.
     void failedSaveChangesNothing() {
-        QDir().mkpath(archiveFile());
         auto store = ItemStore::sharedStore();
+        QDir().mkpath(archiveFile());
         store->appendNewItem();
         QVERIFY(!store->save());
         QVERIFY(QFileInfo(archiveFile()).isDir());

@@ -4,6 +4,7 @@
 #include "model/RZLumettaPresetStore.h"
 #include "support/ArchiveFixtures.h"
 #include "support/IndependentArchiveReader.h"
+#include "support/PathObstacles.h"
 #include "support/SnapshotFixture.h"
 
 #include <QDir>
@@ -56,6 +57,21 @@ void verifyFixtureContent() {
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One new item in the store that keeps `file`, saved.
+bool saveOneItemInto(const QString& file) {
+    if (file == u"presets.archive") {
+        RZLumettaPresetStore::sharedStore()->createPreset();
+        return RZLumettaPresetStore::sharedStore()->save();
+    }
+    RZLumettaGroupStore::sharedStore()->createGroup();
+    return RZLumettaGroupStore::sharedStore()->save();
+}
+
+qsizetype itemsIn(const QString& file) {
+    return file == u"presets.archive" ? RZLumettaPresetStore::sharedStore()->allPresets().size()
+                                      : RZLumettaGroupStore::sharedStore()->allGroups().size();
 }
 
 QByteArray ref(int uid) {
@@ -167,6 +183,10 @@ private slots:
             << "groups.archive"
             << keyedArchiveXml(QByteArray("<array>").repeated(20000) + QByteArray("</array>").repeated(20000))
             << "nested more than 512 deep";
+        QByteArray oneByteChanged = contentsOf(fixtures + "/presets.archive");
+        oneByteChanged[oneByteChanged.indexOf("NS.objects") + 1] = 'R';
+        QTest::newRow("one byte of a real archive changed")
+            << "presets.archive" << oneByteChanged << "an array without its objects";
         QTest::newRow("XML archive with NUL in a key")
             << "groups.archive" << keyedArchiveXml(QByteArray("<dict><key>na\0me</key><true/></dict>", 37))
             << "not a property list";
@@ -186,6 +206,32 @@ private slots:
         QVERIFY(RZLumettaPresetStore::sharedStore()->allPresets().isEmpty());
         QVERIFY(RZLumettaGroupStore::sharedStore()->allGroups().isEmpty());
         QCOMPARE(contentsOf(dataFolder() + '/' + file), archive);
+
+        QVERIFY(saveOneItemInto(file));
+        QCOMPARE(contentsOf(dataFolder() + '/' + file + ".unreadable"), archive);
+        resetStores();
+        QCOMPARE(itemsIn(file), 1);
+    }
+
+    // Nothing there can be read, nor copied, and every save would fail on it: it is moved aside whole
+    // at the load, which neither waits nor reads without end, and the session's saves land.
+    void obstacleIsMovedAsideAtTheLoad_data() { addPathObstacleRows({"presets.archive", "groups.archive"}); }
+    void obstacleIsMovedAsideAtTheLoad() {
+        const PathObstacleRow row(dataFolder(), KeyedUnarchiver::largestArchiveFile);
+        QVERIFY(row.placed());
+        if (!row.permissionsBind())
+            QSKIP("root's capabilities cannot be dropped here");
+        QTest::ignoreMessage(QtInfoMsg, row.movedAsideLogLine());
+        QVERIFY(RZLumettaPresetStore::sharedStore()->allPresets().isEmpty());
+        QVERIFY(RZLumettaGroupStore::sharedStore()->allGroups().isEmpty());
+        QVERIFY(row.movedAside());
+        QVERIFY(!RZLumettaPresetStore::sharedStore()->cannotBeSaved());
+        QVERIFY(!RZLumettaGroupStore::sharedStore()->cannotBeSaved());
+
+        QVERIFY(saveOneItemInto(row.file()));
+        resetStores();
+        QCOMPARE(itemsIn(row.file()), 1);
+        QVERIFY(row.movedAside());
     }
 
     void independentReaderAgrees() {

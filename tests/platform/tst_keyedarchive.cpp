@@ -235,6 +235,20 @@ private slots:
                                    nodeClass + "<dict><key>NS.time</key><real>1e300</real><key>$class</key>" + ref(4) +
                                    "</dict><dict><key>$classname</key><string>NSDate</string></dict>")
             << "a damaged NSDate";
+        // A node whose extra value is object 3, of the class named at 4.
+        const auto nodeHolding = [&](const QByteArray& members, const QByteArray& className) {
+            return keyedArchiveFromXml("<dict><key>$$extra</key>" + ref(3) + "<key>$class</key>" + ref(2) + "</dict>" +
+                                       nodeClass + "<dict>" + members + "<key>$class</key>" + ref(4) +
+                                       "</dict><dict><key>$classname</key><string>" + className + "</string></dict>");
+        };
+        QTest::newRow("array without its objects")
+            << nodeHolding("<key>NR.objects</key><array/>", "NSMutableArray") << "an array without its objects";
+        QTest::newRow("dictionary without its keys")
+            << nodeHolding("<key>NS.objects</key><array/>", "NSDictionary") << "a damaged dictionary";
+        QTest::newRow("dictionary without its objects")
+            << nodeHolding("<key>NS.keys</key><array/>", "NSMutableDictionary") << "a damaged dictionary";
+        QTest::newRow("class reference outside")
+            << keyedArchiveFromXml("<dict><key>$class</key>" + ref(5) + "</dict>") << "names no class";
         QTest::newRow("child of wrong class")
             << keyedArchiveFromXml("<dict><key>partner</key>" + ref(3) + "<key>$class</key>" + ref(2) + "</dict>" +
                                    nodeClass + "<string>not a node</string>")

@@ -1,6 +1,7 @@
 #include "platform/InstalledCopy.h"
 #include "platform/LoginItems.h"
 #include "support/IsolatedSettings.h"
+#include "support/PathObstacles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@ private slots:
     void entriesFoundOrNot_data();
     void entriesFoundOrNot();
     void entryThatCannotBeWrittenReportsFailure();
+    void pipeAtTheEntryPathIsNotWaitedOn();
     void changesFromOutsideAreReported();
     void autostartFolderMadeLaterIsWatched();
 
@@ -131,6 +133,12 @@ void TestLoginItems::entryThatCannotBeWrittenReportsFailure() {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Cannot remove the autostart entry "));
     QVERIFY(!items.removeApplication());
     QVERIFY(QFileInfo(items.entryPath()).isDir());
+}
+
+void TestLoginItems::pipeAtTheEntryPathIsNotWaitedOn() {
+    LoginItems items;
+    QVERIFY(placePathObstacle(PathObstacle::NamedPipe, items.entryPath(), 0));
+    QVERIFY(!items.containsApplication());
 }
 
 void TestLoginItems::changesFromOutsideAreReported() {

@@ -1,6 +1,7 @@
 #include "platform/BinaryPlist.h"
 #include "platform/UserDefaults.h"
 #include "support/IsolatedSettings.h"
+#include "support/PathObstacles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -249,6 +250,24 @@ private slots:
         UserDefaults::standardUserDefaults().setBool(true, "LumettaSleepMode");
         UserDefaults::resetForTests();
         QCOMPARE(UserDefaults::standardUserDefaults().stringForKey("LumettaSleepMode"), "1");
+    }
+
+    // Nothing there can be read, nor copied; the load neither waits nor reads without end.
+    void obstacleIsMovedAsideWhole_data() { addPathObstacleRows({"Lumetta.plist", "lumetta2.plist"}); }
+    void obstacleIsMovedAsideWhole() {
+        const PathObstacleRow row(m_home->configPath() + "/Lumetta", UserDefaults::largestFile);
+        QVERIFY(row.placed());
+        if (!row.permissionsBind())
+            QSKIP("root's capabilities cannot be dropped here");
+        QTest::ignoreMessage(QtInfoMsg, row.movedAsideLogLine());
+        UserDefaults::resetForTests();
+        UserDefaults& defaults = UserDefaults::suiteNamed(QFileInfo(row.file()).baseName());
+
+        QVERIFY(!defaults.objectForKey("LumettaHostPrefKey").isValid());
+        QVERIFY(row.movedAside());
+        defaults.setBool(true, "LumettaSleepMode");
+        UserDefaults::resetForTests();
+        QCOMPARE(defaults.stringForKey("LumettaSleepMode"), "1");
     }
 
     void synchronizeReportsFailure() {

@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "support/FakeLogind.h"
+#include "support/PathObstacles.h"
 #include "support/PrefsControls.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/AboutPage.h"
@@ -108,6 +109,7 @@ private slots:
     void sleepModeHoldsTheSleepDelay();
     void iCloudOnWithoutArchiveFiles();
     void iCloudOnCopiesTheArchiveFiles();
+    void iCloudOnWithAPipeAtAnArchivePath();
     void iCloudOffLeavesTheCopies();
     void versionLabel();
     void linksInTheLinkColor_data();
@@ -271,6 +273,16 @@ void TestPrefsOptions::iCloudOnCopiesTheArchiveFiles() {
     const auto group = KeyedUnarchiver::unarchiveObjectWithData(stored(CloudCopies::groupsKey).toByteArray(),
                                                                 RZLumettaGroup::decodableClasses());
     QVERIFY(group && group->toList().size() == 1);
+}
+
+// A named pipe that appeared after the store was loaded: no open waits for a writer.
+void TestPrefsOptions::iCloudOnWithAPipeAtAnArchivePath() {
+    QVERIFY(placePathObstacle(PathObstacle::NamedPipe, PrefsOptions::presetArchivePath(), 0));
+
+    prefsControl<QCheckBox>(*m_pvc, "iCloudButton")->click();
+
+    QVERIFY(archivesNothing(stored(CloudCopies::presetsKey)));
+    QVERIFY(archivesNothing(stored(CloudCopies::groupsKey)));
 }
 
 void TestPrefsOptions::iCloudOffLeavesTheCopies() {
