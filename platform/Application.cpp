@@ -4,6 +4,7 @@
 #include "platform/X11Desktop.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QtDebug>
 
 namespace {
@@ -117,4 +118,8 @@ void Application::tearDown() {
     m_delegate.reset();
     m_window = nullptr;
     m_mainInterface.reset();
+    // The loop has ended with calls still posted, such as the releases of windows that Quit has
+    // just closed, each holding its controller. The QApplication would delete them under its
+    // post-event lock, which the destructor of a controller's widget takes again; they go now.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
 }
