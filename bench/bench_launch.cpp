@@ -116,11 +116,16 @@ int main(int argc, char** argv) {
     defaults.synchronize();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Nothing but the simulated bridge is reached: discovery and the system bus point nowhere.
+    // Nothing but the simulated bridge is reached: discovery and the buses point nowhere. Each
+    // round's copy takes the one-copy lock in a runtime folder of this run's own, so that neither
+    // a user's copy nor another run keeps it from starting.
     environment.insert(QStringLiteral("LUMETTA_DISCOVERY_URL"), QStringLiteral("http://127.0.0.1:9/"));
     environment.insert(QStringLiteral("LUMETTA_SSDP_TARGET"), QStringLiteral("127.0.0.1:9"));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                        QStringLiteral("unix:path=/nonexistent/lumetta-bench-system-bus"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent/lumetta-bench-session-bus"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default platform"));

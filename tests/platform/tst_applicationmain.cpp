@@ -70,9 +70,11 @@ int main(int argc, char** argv) {
         windowFile = QString::fromLocal8Bit(argv[2]);
         argc = 1;
     }
-    // A runtime folder of its own, so that no other run's copy keeps this one out.
+    // No session bus and a runtime folder of its own, so that no other run's copy, nor a user's,
+    // keeps this one out.
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(runtime.filePath("no-bus")));
     const int exitCode =
         Application::main(argc, argv, [&windowFile] { return std::make_unique<LaunchingDelegate>(windowFile); });
     check(exitCode == 0, "exit code of the event loop");
