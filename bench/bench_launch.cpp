@@ -1,7 +1,8 @@
 // Launch figures against a bare Qt Widgets program that only shows a tray icon, both started
 // afresh for every round: the time from starting the process to its first menu, with every bridge
 // read of that menu answered by the simulated bridge (50 lamps, its own process), and the resident
-// memory at that moment.
+// memory at that moment. Then the time from Quit, with the single-lamp, alarm and rename windows
+// open, to the end of the process, against its limit.
 #include "app/RZLumettaAppDelegate.h"
 #include "bridge/RZJSONConnection.h"
 #include "model/SettingsKeys.h"
@@ -25,25 +26,49 @@ constexpr int lampCount = 50;
 constexpr int rounds = 10;
 constexpr double memoryLimit = 60.0 * 1024 * 1024;
 constexpr int launchMilliseconds = 30000;
+constexpr double quitLimit = 1e6;
 const QString username = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const char* childFlag = "--child";
+const char* quittingChildFlag = "--child-quitting";
 
 // The application as its main routine starts it; "ready" once the launch has built the menu and
-// no bridge read of it is still running.
-int runApplication(int argc, char** argv) {
-    return Application::main(argc, argv, [] {
+// no bridge read of it is still running. A quitting child then opens the windows a user may have
+// open and quits as the menu's Quit does, saying "quitting" first.
+int runApplication(int argc, char** argv, bool quitting) {
+    return Application::main(argc, argv, [quitting] {
         auto delegate = std::make_unique<RZLumettaAppDelegate>();
         delegate->setWindow(Application::shared().window());
         auto* poll = new QTimer(&Application::shared());
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, launched = delegate.get()] {
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, quitting, launched = delegate.get()] {
             if (!launched->statusBarMenu() || !RZJSONConnection::activeConnections().isEmpty())
                 return;
             poll->stop();
-            QTextStream(stdout) << "ready" << Qt::endl;
+            if (!quitting) {
+                QTextStream(stdout) << "ready" << Qt::endl;
+                return;
+            }
+            launched->turnblue();
+            launched->alarmset(nullptr);
+            launched->rename(nullptr);
+            QTextStream(stdout) << "quitting" << Qt::endl;
+            Application::shared().terminate();
         });
         poll->start(0);
         return delegate;
     });
+}
+
+// Reads the process's output up to the line wanted; the lines before it go into log.
+bool readUpTo(QProcess& process, const QByteArray& wanted, QByteArray& log) {
+    do {
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine();
+            if (line.trimmed() == wanted)
+                return true;
+            log += line;
+        }
+    } while (process.waitForReadyRead(launchMilliseconds));
+    return false;
 }
 
 struct Launch {
@@ -61,17 +86,9 @@ std::optional<Launch> launchOnce(const QString& program, const QStringList& argu
     process.start(program, arguments);
     std::optional<Launch> launch;
     QByteArray log; // shown only when the program never gets ready
-    while (!launch && process.waitForReadyRead(launchMilliseconds)) {
-        while (process.canReadLine()) {
-            const QByteArray line = process.readLine();
-            if (line.trimmed() == "ready") {
-                launch = Launch{double(timer.nsecsElapsed()) / 1000.0, Bench::residentBytes(process.processId())};
-                break;
-            }
-            log += line;
-        }
-    }
-    if (!launch)
+    if (readUpTo(process, "ready", log))
+        launch = Launch{double(timer.nsecsElapsed()) / 1000.0, Bench::residentBytes(process.processId())};
+    else
         QTextStream(stderr) << program << " did not get ready:\n" << log << Qt::endl;
     process.terminate();
     if (!process.waitForFinished(launchMilliseconds))
@@ -94,11 +111,33 @@ std::optional<std::pair<Bench::Samples, Bench::Samples>> launches(const QString&
     return std::make_pair(times, memory);
 }
 
+// From the quitting child's Quit to the end of its process; nothing when it does not end.
+std::optional<double> quitOnce(const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(quittingChildFlag)});
+    QByteArray log;
+    const bool quitting = readUpTo(process, "quitting", log);
+    QElapsedTimer timer;
+    timer.start();
+    if (quitting && process.waitForFinished(launchMilliseconds))
+        return double(timer.nsecsElapsed()) / 1000.0;
+    QTextStream(stderr) << "bench_launch: the program " << (quitting ? "did not end after Quit" : "did not quit")
+                        << ":\n"
+                        << log << Qt::endl;
+    process.kill();
+    process.waitForFinished();
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && qstrcmp(argv[argc - 1], childFlag) == 0)
-        return runApplication(argc - 1, argv);
+    for (const char* flag : {childFlag, quittingChildFlag}) {
+        if (argc > 1 && qstrcmp(argv[argc - 1], flag) == 0)
+            return runApplication(argc - 1, argv, flag == quittingChildFlag);
+    }
 
     QCoreApplication app(argc, argv);
     const Bench::SimProcess sim(
@@ -116,11 +155,16 @@ int main(int argc, char** argv) {
     defaults.synchronize();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Nothing but the simulated bridge is reached: discovery and the system bus point nowhere.
+    // Nothing but the simulated bridge is reached: discovery and the buses point nowhere. Each
+    // round's copy takes the one-copy lock in a runtime folder of this run's own, so that neither
+    // a user's copy nor another run keeps it from starting.
     environment.insert(QStringLiteral("LUMETTA_DISCOVERY_URL"), QStringLiteral("http://127.0.0.1:9/"));
     environment.insert(QStringLiteral("LUMETTA_SSDP_TARGET"), QStringLiteral("127.0.0.1:9"));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                        QStringLiteral("unix:path=/nonexistent/lumetta-bench-system-bus"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent/lumetta-bench-session-bus"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default platform"));
@@ -145,5 +189,16 @@ int main(int argc, char** argv) {
                         .arg(memory / peer->second.median(), 0, 'f', 2)
                         .arg(Bench::megabytes(memoryLimit),
                              memory < memoryLimit ? QStringLiteral("met") : QStringLiteral("NOT met")));
+
+    Bench::Samples quits;
+    for (int i = 0; i < rounds; ++i) {
+        const auto quit = quitOnce(environment);
+        if (!quit)
+            return 1;
+        quits.add(*quit);
+    }
+    Bench::printLimitRow(QStringLiteral("Quit with the single-lamp, alarm and rename windows open, to the end of the "
+                                        "process (median)"),
+                         quits.median(), quitLimit, Bench::microseconds);
     return 0;
 }

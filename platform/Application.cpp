@@ -1,10 +1,14 @@
 #include "platform/Application.h"
 
 #include "platform/InterfaceLoader.h"
+#include "platform/SingleInstance.h"
 #include "platform/X11Desktop.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QtDebug>
+
+#include <cstdio>
 
 namespace {
 
@@ -14,6 +18,14 @@ void preferX11OnWayland() {
     const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     if (wayland && qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// The status to end with when another copy runs in this session already; says why on standard error.
+std::optional<int> claimSession(SingleInstance& oneCopy) {
+    const SingleInstance::Claim claim = oneCopy.claim();
+    if (const QString notice = SingleInstance::notice(claim); !notice.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(notice));
+    return SingleInstance::exitStatus(claim);
 }
 
 } // namespace
@@ -29,6 +41,11 @@ int Application::main(int argc, char** argv, const DelegateFactory& makeDelegate
     QApplication::setQuitOnLastWindowClosed(false);
 
     Application& application = shared();
+    // Before anything reads the settings and archives that a copy running already would write over.
+    const auto oneCopy = SingleInstance::forSession();
+    if (const std::optional<int> status = claimSession(*oneCopy))
+        return *status;
+    connect(oneCopy.get(), &SingleInstance::activationRequested, &application, &Application::anotherCopyStarted);
     application.loadMainInterface();
     application.setDelegate(makeDelegate());
     QMetaObject::invokeMethod(
@@ -99,6 +116,12 @@ void Application::stateChanged(Qt::ApplicationState state) {
         m_delegate->applicationDidBecomeActive();
 }
 
+// A later copy has ended in favour of this one: answer as when the user comes back to it.
+void Application::anotherCopyStarted() {
+    if (m_delegate)
+        m_delegate->applicationDidBecomeActive();
+}
+
 QWidget* Application::frontmostWindow() const {
     if (QWidget* active = QApplication::activeWindow())
         return active;
@@ -117,4 +140,8 @@ void Application::tearDown() {
     m_delegate.reset();
     m_window = nullptr;
     m_mainInterface.reset();
+    // The loop has ended with calls still posted, such as the releases of windows that Quit has
+    // just closed, each holding its controller. The QApplication would delete them under its
+    // post-event lock, which the destructor of a controller's widget takes again; they go now.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
 }

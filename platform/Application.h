@@ -23,9 +23,12 @@ public:
     using DelegateFactory = std::function<std::unique_ptr<ApplicationDelegate>()>;
 
     // The process entry: makes the QApplication (asking for X11 on a Wayland
-    // session that has DISPLAY), loads the main interface file, makes the delegate
-    // with makeDelegate, sends it applicationDidFinishLaunching from the event
-    // loop and runs the loop until terminate(). Returns the loop's exit code.
+    // session that has DISPLAY), ends at once when a copy of the program runs in
+    // this session already (SingleInstance: the running copy is asked to show
+    // itself, its delegate hears applicationDidBecomeActive), else loads the main
+    // interface file, makes the delegate with makeDelegate, sends it
+    // applicationDidFinishLaunching from the event loop and runs the loop until
+    // terminate(). Returns the loop's exit code.
     static int main(int argc, char** argv, const DelegateFactory& makeDelegate);
 
     // The one instance, made on first use over the running QApplication.
@@ -58,6 +61,7 @@ signals:
 private:
     Application();
     void stateChanged(Qt::ApplicationState state);
+    void anotherCopyStarted();
     QWidget* frontmostWindow() const;
     void tearDown();
 

@@ -4,6 +4,7 @@
 // Runs under scripts/xvfb-run-tray (tst_tray_smoke.cmake); elsewhere there is nothing to check.
 #include "sim/SimBridge.h"
 #include "support/DesktopDriver.h"
+#include "support/PrivateSessionBus.h"
 #include "support/StopProcess.h"
 
 #include <QProcess>
@@ -43,6 +44,8 @@ private slots:
 
 private:
     QTemporaryDir m_home;
+    // The program's own session, where it meets no other copy that would keep it from starting.
+    PrivateSessionBus m_sessionBus;
     SimBridge m_bridge;
     QUdpSocket m_silentSsdpTarget;
     QProcess m_lumetta;
@@ -55,6 +58,7 @@ void TestTraySmoke::initTestCase() {
         if (QStandardPaths::findExecutable(tool).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
     }
+    QVERIFY2(m_sessionBus.isRunning(), "needs dbus-daemon (scripts/install-deps)");
     QVERIFY(m_bridge.listen());
     m_bridge.setAutoPressLinkAfter(1);
     QVERIFY(m_silentSsdpTarget.bind(QHostAddress::LocalHost, 0));
@@ -64,6 +68,8 @@ void TestTraySmoke::firstRunOnDesktop() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    environment.insert("XDG_RUNTIME_DIR", m_home.path());
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", m_sessionBus.address());
     environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/").arg(m_bridge.hostWithPort()));
     environment.insert("LUMETTA_SSDP_TARGET", QStringLiteral("127.0.0.1:%1").arg(m_silentSsdpTarget.localPort()));
     m_lumetta.setProcessEnvironment(environment);

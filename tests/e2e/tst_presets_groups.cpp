@@ -1,6 +1,7 @@
 // Presets and groups as a user keeps them from the tray menu: both survive a quit and a new start
-// of the program; the preset, chosen, puts the lamps back as they were when it was made; the
-// group lists every lamp with a check box, and ticking one keeps the lamp in the group.
+// of the program, and a second start beside the running copy, which only opens that copy's menu;
+// the preset, chosen, puts the lamps back as they were when it was made; the group lists every
+// lamp with a check box, and ticking one keeps the lamp in the group.
 #include "support/TrayAppSession.h"
 
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void initTestCase();
     void presetAndGroupCreated();
     void presetAndGroupKeptAcrossRestart();
+    void secondStartOpensTheRunningCopysMenu();
     void presetPutsLampsBack();
     void groupKeepsTickedLamp();
 
@@ -66,6 +68,23 @@ void TestPresetsGroups::presetAndGroupKeptAcrossRestart() {
     QVERIFY(menu);
     QVERIFY(m_session.waitForText(*menu, "Preset 1"));
     QVERIFY(m_session.waitForText(*menu, "Group 1"));
+}
+
+// The running copy goes on to save its group (groupKeepsTickedLamp).
+void TestPresetsGroups::secondStartOpensTheRunningCopysMenu() {
+    QVERIFY(m_session.closeMenus());
+    const auto second = m_session.startAgain();
+    QVERIFY(second);
+    QCOMPARE(second->exitCode, 0);
+    QCOMPARE(second->standardError.count('\n'), 1);
+    QVERIFY2(second->standardError.contains("running already"), qPrintable(second->standardError));
+    const auto menu = m_session.waitForOpenMenu();
+    QVERIFY(menu);
+    QVERIFY(m_session.waitForText(*menu, "Group 1"));
+    QVERIFY(m_session.isRunning());
+    QCOMPARE(m_session.storedPresetNames(), QStringList{"Preset 1"});
+    QCOMPARE(m_session.storedLampsOfGroup("Group 1"), std::optional(QStringList()));
+    QVERIFY(m_session.closeMenus());
 }
 
 void TestPresetsGroups::presetPutsLampsBack() {

@@ -1,5 +1,6 @@
 // The windows a user opens from the tray menu: the single-lamp window from "Change Colors", which
-// lists the bridge's lamps, and a lamp's alarm and rename windows from its submenu.
+// lists the bridge's lamps, and a lamp's alarm and rename windows from its submenu. Quit with all
+// three open ends the program.
 #include "support/TrayAppSession.h"
 
 #include <QtTest>
@@ -12,9 +13,11 @@ private slots:
     void singleLampWindowListsLamps();
     void lampWindowsOpenFromItsSubmenu_data();
     void lampWindowsOpenFromItsSubmenu();
+    void quitWithTheWindowsOpenEnds();
 
 private:
     TrayAppSession m_session;
+    QList<TrayAppSession::WindowId> m_opened;
 };
 
 void TestWindows::initTestCase() {
@@ -31,6 +34,7 @@ void TestWindows::singleLampWindowListsLamps() {
     QVERIFY(window);
     QVERIFY(m_session.waitForText(*window, "Living Room"));
     QVERIFY(TrayAppSession::shot("single-lamp-window", {*window}));
+    m_opened << *window;
 }
 
 void TestWindows::lampWindowsOpenFromItsSubmenu_data() {
@@ -54,6 +58,18 @@ void TestWindows::lampWindowsOpenFromItsSubmenu() {
     const auto window = m_session.waitForNewWindow(before);
     QVERIFY(window);
     QVERIFY(m_session.waitForText(*window, shownInWindow));
+    m_opened << *window;
+}
+
+void TestWindows::quitWithTheWindowsOpenEnds() {
+    QCOMPARE(m_opened.size(), 3);
+    const QList<TrayAppSession::WindowId> open = m_session.openWindows();
+    for (const TrayAppSession::WindowId& window : std::as_const(m_opened))
+        QVERIFY(open.contains(window));
+    const auto menu = m_session.openMenuFromTray();
+    QVERIFY(menu);
+    QVERIFY(m_session.choose(*menu, "Quit"));
+    QVERIFY(m_session.waitForExit());
 }
 
 QTEST_GUILESS_MAIN(TestWindows)

@@ -1,9 +1,11 @@
 // Window controllers: the window loads once, on first use; a file or outlet that is missing gives
-// no window and no crash; a shown window keeps its controller until it closes.
+// no window and no crash; a shown window keeps its controller until it closes; the program quits
+// with a window of each kind open.
 #include "platform/InterfaceLoader.h"
 #include "platform/WindowController.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -36,6 +38,8 @@ private slots:
     void unusableFileGivesNoWindow_data();
     void unusableFileGivesNoWindow();
     void shownWindowKeepsItsController();
+    void quitWithWindowOpenEnds_data();
+    void quitWithWindowOpenEnds();
 };
 
 void TestWindowController::loadsOnceOnFirstUse() {
@@ -81,6 +85,32 @@ void TestWindowController::shownWindowKeepsItsController() {
     watched.lock()->close();
     QCOMPARE(watched.lock()->closings, 1);
     QTRY_VERIFY(watched.expired());
+}
+
+void TestWindowController::quitWithWindowOpenEnds_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("single lamp") << "RZWindowController";
+    QTest::newRow("alarm") << "TimerWindowController";
+    QTest::newRow("rename lamp") << "RenameViewController";
+    QTest::newRow("rename group") << "GroupRenameViewController";
+}
+
+// The main routine in a process of its own, quitting with the window open: a hang fails at the
+// deadline instead of holding up the run.
+void TestWindowController::quitWithWindowOpenEnds() {
+    QFETCH(QString, file);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(LUMETTA_BINARY_DIR "/tests/tst_applicationmain"), {"--window", file});
+    QVERIFY(program.waitForStarted());
+    const bool ended = program.waitForFinished(10000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, "still running 10 s after it quit");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_MAIN(TestWindowController)

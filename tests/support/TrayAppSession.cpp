@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -73,7 +74,9 @@ TrayAppSession::~TrayAppSession() {
 QString TrayAppSession::missingTools() {
     if (QProcessEnvironment::systemEnvironment().value("QT_QPA_PLATFORM") != QLatin1String("xcb"))
         return QStringLiteral("needs an X server with a tray (scripts/xvfb-run-tray)");
-    const QStringList missing = DesktopDriver::missingTools();
+    QStringList missing = DesktopDriver::missingTools();
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        missing << "dbus-daemon";
     return missing.isEmpty() ? QString() : missing.join(", ") + " not installed (scripts/install-deps)";
 }
 
@@ -119,18 +122,21 @@ std::optional<QStringList> TrayAppSession::storedLampsOfGroup(const QString& nam
     return groups.first()->lampArray();
 }
 
-bool TrayAppSession::launch() {
+QProcessEnvironment TrayAppSession::programEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", m_home.path());
     environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
     environment.insert("XDG_RUNTIME_DIR", m_home.path());
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", m_sessionBus.isEmpty() ? m_ownBus.address() : m_sessionBus);
     environment.insert("LUMETTA_DISCOVERY_URL", QStringLiteral("http://%1/").arg(bridge.hostWithPort()));
     // The web answer already names the bridge; nothing listens at the SSDP target.
     environment.insert("LUMETTA_SSDP_TARGET", QStringLiteral("127.0.0.1:9"));
-    if (!m_sessionBus.isEmpty())
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_sessionBus);
-    m_lumetta.setProcessEnvironment(environment);
+    return environment;
+}
+
+bool TrayAppSession::launch() {
+    m_lumetta.setProcessEnvironment(programEnvironment());
     m_lumetta.setProcessChannelMode(QProcess::ForwardedChannels);
     m_lumetta.start(QStringLiteral(LUMETTA_BINARY_DIR "/app/lumetta"), {});
     if (!m_lumetta.waitForStarted())
@@ -142,6 +148,18 @@ bool TrayAppSession::launch() {
 
 bool TrayAppSession::waitForExit() {
     return m_lumetta.waitForFinished(15000);
+}
+
+std::optional<TrayAppSession::Ending> TrayAppSession::startAgain() {
+    QProcess again;
+    again.setProcessEnvironment(programEnvironment());
+    again.setStandardOutputFile(QProcess::nullDevice());
+    again.start(QStringLiteral(LUMETTA_BINARY_DIR "/app/lumetta"), {});
+    if (!again.waitForFinished(15000) || again.exitStatus() != QProcess::NormalExit) {
+        stopProcess(again);
+        return std::nullopt;
+    }
+    return Ending{again.exitCode(), QString::fromLocal8Bit(again.readAllStandardError())};
 }
 
 QList<TrayAppSession::WindowId> TrayAppSession::openMenus() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesktopDriver.h"
+#include "PrivateSessionBus.h"
 #include "ScreenText.h"
 #include "SimBridgeProcess.h"
 
@@ -14,10 +15,11 @@
 #include <optional>
 
 // The built lumetta program on the X server of $DISPLAY, with settings and archives of its own in
-// a temporary folder, discovery pointed at a simulated bridge in a process of its own, and driven
-// through its tray icon, menus and windows as a user does: entries and buttons are found by the
-// text the screen shows. Menus and windows are named by their X window id, since they move while
-// entries are appended.
+// a temporary folder, a session bus and a runtime folder of its own (so that it meets no other
+// test's copy nor a user's, which would keep it from starting), discovery pointed at a simulated
+// bridge in a process of its own, and driven through its tray icon, menus and windows as a user
+// does: entries and buttons are found by the text the screen shows. Menus and windows are named by
+// their X window id, since they move while entries are appended.
 class TrayAppSession {
 public:
     using WindowId = DesktopDriver::WindowId;
@@ -43,14 +45,23 @@ public:
     // the file holds no such group.
     std::optional<QStringList> storedLampsOfGroup(const QString& name) const;
 
-    // The program's session bus, where a StatusNotifierItem host may listen; by default it has
-    // none and its icon goes into the X tray, whose icon launch() waits for.
+    // The program's session bus, where a StatusNotifierItem host may listen; by default it is the
+    // session's own, where none does, and its icon goes into the X tray, whose icon launch() waits for.
     void setSessionBus(const QString& address) { m_sessionBus = address; }
 
     bool launch();
     bool isRunning() const { return m_lumetta.state() == QProcess::Running; }
     // Waits until the program has ended by itself.
     bool waitForExit();
+
+    // How a start of the program beside the running one ended.
+    struct Ending {
+        int exitCode = -1;
+        QString standardError;
+    };
+    // Starts the program once more in the same session (folders and bus) and waits until it has
+    // ended by itself; nothing when it has not within the time, and it is stopped then.
+    std::optional<Ending> startAgain();
 
     // Stores a standard setting while the program is not running, as an earlier run left it.
     bool storeSetting(const QString& key, const QVariant& value);
@@ -85,8 +96,10 @@ public:
 
 private:
     QList<WindowId> openMenus() const;
+    QProcessEnvironment programEnvironment() const;
 
     QTemporaryDir m_home;
+    PrivateSessionBus m_ownBus;
     QString m_sessionBus;
     QProcess m_lumetta;
 };
