@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QString>
 
@@ -10,3 +11,8 @@ QString withoutLoneSurrogates(const QString& text);
 
 // The same for every key and text inside a JSON value.
 QJsonValue withoutLoneSurrogates(const QJsonValue& value);
+
+// XML carries no surrogates, yet other writers spell some: as character references
+// ("&#xD83D;&#xDCA1;", "&#55296;") or as three UTF-8 bytes each. A pair comes back as its
+// character and a half alone as U+FFFD; CDATA sections and comments stay as they are.
+QByteArray xmlWithoutLoneSurrogates(const QByteArray& xml);

@@ -1,3 +1,4 @@
+#include "platform/LoneSurrogates.h"
 #include "platform/PlistDate.h"
 #include "platform/XmlPlist.h"
 
@@ -53,82 +54,6 @@ std::optional<QByteArray> dataFrom(QStringView text) {
         return std::nullopt;
     return std::move(*decoded);
 }
-
-// XML carries no surrogates, yet other writers spell some: as character references
-// ("&#xD83D;&#xDCA1;", "&#55296;") or as three UTF-8 bytes each. A pair comes back as its
-// character and a half alone as U+FFFD, so one odd text does not cost the whole file.
-class SurrogateSpellings {
-public:
-    static QByteArray mended(const QByteArray& bytes) {
-        if (!bytes.contains("&#") && !bytes.contains('\xed'))
-            return bytes;
-        return SurrogateSpellings(bytes).run();
-    }
-
-private:
-    explicit SurrogateSpellings(const QByteArray& bytes) : m_in(bytes) { m_out.reserve(bytes.size()); }
-
-    QByteArray run() {
-        while (m_at < m_in.size()) {
-            if (copiedThrough("<![CDATA[", "]]>") || copiedThrough("<!--", "-->"))
-                continue;
-            const std::optional<char16_t> half = takeHalf();
-            if (!half) {
-                m_out.append(m_in.at(m_at++));
-                continue;
-            }
-            char32_t character = 0xfffd;
-            if (QChar::isHighSurrogate(*half)) {
-                const qsizetype afterHigh = m_at;
-                const std::optional<char16_t> low = takeHalf();
-                if (low && QChar::isLowSurrogate(*low))
-                    character = QChar::surrogateToUcs4(*half, *low);
-                else
-                    m_at = afterHigh;
-            }
-            m_out.append(QString::fromUcs4(&character, 1).toUtf8());
-        }
-        return m_out;
-    }
-
-    // Sections whose text holds no references.
-    bool copiedThrough(QByteArrayView opening, QByteArrayView closing) {
-        if (!QByteArrayView(m_in).sliced(m_at).startsWith(opening))
-            return false;
-        const qsizetype close = m_in.indexOf(closing, m_at + opening.size());
-        const qsizetype end = close < 0 ? m_in.size() : close + closing.size();
-        m_out.append(QByteArrayView(m_in).sliced(m_at, end - m_at));
-        m_at = end;
-        return true;
-    }
-
-    // The half spelled at the current place, which then moves past it.
-    std::optional<char16_t> takeHalf() {
-        const QByteArrayView rest = QByteArrayView(m_in).sliced(m_at);
-        if (rest.startsWith("&#")) {
-            const qsizetype semicolon = rest.indexOf(';');
-            const bool hex = rest.size() > 2 && rest.at(2) == 'x';
-            const qsizetype first = hex ? 3 : 2;
-            bool ok = false;
-            const uint value = semicolon > first && semicolon < 12
-                                   ? rest.sliced(first, semicolon - first).toByteArray().toUInt(&ok, hex ? 16 : 10)
-                                   : 0;
-            if (!ok || !QChar::isSurrogate(value))
-                return std::nullopt;
-            m_at += semicolon + 1;
-            return char16_t(value);
-        }
-        if (rest.size() < 3 || uchar(rest.at(0)) != 0xed || uchar(rest.at(1)) < 0xa0 ||
-            (uchar(rest.at(2)) & 0xc0) != 0x80)
-            return std::nullopt;
-        m_at += 3;
-        return char16_t(0xd000 | ((uchar(rest.at(1)) & 0x3f) << 6) | (uchar(rest.at(2)) & 0x3f));
-    }
-
-    const QByteArray& m_in;
-    QByteArray m_out;
-    qsizetype m_at = 0;
-};
 
 class Reader {
 public:
@@ -301,7 +226,8 @@ std::optional<quint64> referenceSpelledBy(const PlistValue& dictionary) {
 }
 
 std::optional<PlistValue> read(const QByteArray& bytes, QString* reason) {
-    const QByteArray mended = SurrogateSpellings::mended(bytes);
+    // Qt's XML reader refuses a whole document for one surrogate spelled in it.
+    const QByteArray mended = xmlWithoutLoneSurrogates(bytes);
     Reader reader(mended);
     std::optional<PlistValue> root = reader.run();
     if (!root && reason)
