@@ -63,6 +63,10 @@ QStringList rgbEntries(const QString& tip) {
     return entries;
 }
 
+// A group's submenu once the read has answered: its own 18 entries, then a separator and a check
+// box for each of the bridge's 3 lamps.
+constexpr int groupSubmenuEntries = 18 + 1 + 3;
+
 MenuItem* entryTitled(const Menu* menu, const QString& title) {
     return menu ? menu->itemWithTitle(title) : nullptr;
 }
@@ -325,7 +329,7 @@ void TestStatusMenu::aRebuildReadsOnce() {
     waitForReads();
     QCOMPARE(m_fixture->reads(), 1);
     for (int g = 0; g < groups; ++g)
-        QCOMPARE(menu()->itemAtIndex(1 + g)->submenu()->numberOfItems(), 18 + 1 + 3);
+        QCOMPARE(menu()->itemAtIndex(1 + g)->submenu()->numberOfItems(), groupSubmenuEntries);
     m_delegate->pingTimerDidFire();
     waitForReads();
     QCOMPARE(m_fixture->reads(), 2);
@@ -366,29 +370,40 @@ void TestStatusMenu::groupReadFillsTheSubmenuOfItsRebuild() {
     waitForReads();
     for (const auto& built : {first, second}) {
         Menu* submenu = entryTitled(built.get(), "Hall")->submenu();
-        QCOMPARE(submenu->numberOfItems(), 18 + 1 + 3);
+        QCOMPARE(submenu->numberOfItems(), groupSubmenuEntries);
     }
 }
 
-// The label and field entries of the colour entry submenus rebuild the menu and pop it up again.
+// The label entries of the colour entry submenus rebuild the menu and pop it up again. Return on a
+// field's row leaves the menu open as it is: the field is for typing, and only what it shows acts.
 void TestStatusMenu::colorEntryLabelsToggleTheMenu_data() {
     QTest::addColumn<QString>("submenu");
     QTest::addColumn<int>("entry");
-    QTest::newRow("hexadecimal label") << "Set with Hex Color" << 0;
-    QTest::newRow("hexadecimal field") << "Set with Hex Color" << 1;
-    QTest::newRow("green label") << "Set with RGB Color" << 2;
-    QTest::newRow("blue field") << "Set with RGB Color" << 5;
+    QTest::addColumn<bool>("toggles");
+    QTest::newRow("hexadecimal label") << "Set with Hex Color" << 0 << true;
+    QTest::newRow("hexadecimal field") << "Set with Hex Color" << 1 << false;
+    QTest::newRow("green label") << "Set with RGB Color" << 2 << true;
+    QTest::newRow("blue field") << "Set with RGB Color" << 5 << false;
 }
 
 void TestStatusMenu::colorEntryLabelsToggleTheMenu() {
     QFETCH(QString, submenu);
     QFETCH(int, entry);
+    QFETCH(bool, toggles);
     launch();
     Application::orderFront(m_delegate->pvc()->view()->window());
     QTRY_VERIFY(Application::shared().isActive());
     const std::shared_ptr<Menu> before = m_delegate->statusBarMenu();
     Menu* all = entryTitled(before.get(), "«All»")->submenu();
-    QVERIFY(chooseEntry(*entryTitled(all, submenu)->submenu()->itemAtIndex(entry)));
+    Menu* entries = entryTitled(all, submenu)->submenu();
+    QVERIFY(chooseEntry(*entries->itemAtIndex(entry)));
+    if (!toggles) {
+        QCOMPARE(m_delegate->statusBarMenu(), before);
+        QVERIFY(entries->isOpen());
+        before->close();
+        waitForReads();
+        return;
+    }
     QVERIFY(m_delegate->statusBarMenu() != before);
     const std::shared_ptr<Menu> popped = m_delegate->statusBarMenu();
     QVERIFY(popped->isOpen());
