@@ -20,10 +20,10 @@ void preferX11OnWayland() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-// The status to end with when another copy runs in this session already; says why on standard error.
-std::optional<int> claimSession(SingleInstance& oneCopy) {
+// The status to end with when another copy runs on these files already; says why on standard error.
+std::optional<int> claimFiles(SingleInstance& oneCopy) {
     const SingleInstance::Claim claim = oneCopy.claim();
-    if (const QString notice = SingleInstance::notice(claim); !notice.isEmpty())
+    if (const QString notice = oneCopy.notice(claim); !notice.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(notice));
     return SingleInstance::exitStatus(claim);
 }
@@ -43,7 +43,7 @@ int Application::main(int argc, char** argv, const DelegateFactory& makeDelegate
     Application& application = shared();
     // Before anything reads the settings and archives that a copy running already would write over.
     const auto oneCopy = SingleInstance::forSession();
-    if (const std::optional<int> status = claimSession(*oneCopy))
+    if (const std::optional<int> status = claimFiles(*oneCopy))
         return *status;
     connect(oneCopy.get(), &SingleInstance::activationRequested, &application, &Application::anotherCopyStarted);
     application.loadMainInterface();
