@@ -17,7 +17,9 @@
 // launching finished; terminate() ends it with 0 and the delegate goes before the
 // QApplication does. Exits non-zero, naming the check, when one fails.
 // With "--window NAME" it shows the window of interface file NAME first, so that it
-// quits with that window open (tst_windowcontroller runs it so, with a deadline).
+// quits with that window open (tst_windowcontroller runs it so, with a deadline);
+// "--holding NAME2" gives that window's controller a second open window's controller,
+// which it lets go of from the event loop when it goes itself.
 // Alone it runs in folders of its own, with no bus. As "--copy" it is a copy of the
 // program in the folders and on the bus its environment names (tst_singleinstance runs
 // it so): launching says "launched" on standard output and writes its process id into
@@ -35,6 +37,7 @@ void check(bool condition, const char* what) {
 
 struct Options {
     QString windowFile;
+    QString heldWindowFile;
     bool asACopy = false;
     bool keepRunning = false;
 };
@@ -46,6 +49,8 @@ Options parse(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argument, "--window") == 0 && hasValue)
             options.windowFile = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argument, "--holding") == 0 && hasValue)
+            options.heldWindowFile = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argument, "--copy") == 0)
             options.asACopy = true;
         else if (std::strcmp(argument, "--keep-running") == 0)
@@ -61,12 +66,29 @@ public:
     static std::shared_ptr<OpenWindow> make(const QString& file) {
         return std::shared_ptr<OpenWindow>(new OpenWindow(file));
     }
-    ~OpenWindow() override { check(qApp != nullptr, "window outlives the QApplication"); }
+    ~OpenWindow() override {
+        check(qApp != nullptr, "window outlives the QApplication");
+        // As a controller that lets go of another one from the event loop, since that one may be
+        // inside an event of its own window.
+        if (m_held && qApp)
+            QMetaObject::invokeMethod(
+                qApp, [held = std::move(m_held)] {}, Qt::QueuedConnection);
+    }
+    void hold(std::shared_ptr<WindowController> other) { m_held = std::move(other); }
 
 private:
     explicit OpenWindow(const QString& file) : WindowController(file) {}
     void bindOutlets(InterfaceLoader&) override {}
+
+    std::shared_ptr<WindowController> m_held;
 };
+
+std::shared_ptr<OpenWindow> openWindow(const QString& file) {
+    const auto window = OpenWindow::make(file);
+    window->showWindow();
+    check(window->isWindowLoaded() && window->window()->isVisible(), "window did not open");
+    return window;
+}
 
 void say(const char* line) {
     std::printf("%s\n", line);
@@ -85,9 +107,9 @@ public:
         check(QCoreApplication::applicationName() == "Lumetta", "application name");
         if (!m_options.windowFile.isEmpty()) {
             // Only the window keeps its controller now, as when the delegate has opened it.
-            const auto window = OpenWindow::make(m_options.windowFile);
-            window->showWindow();
-            check(window->isWindowLoaded() && window->window()->isVisible(), "window did not open");
+            const auto window = openWindow(m_options.windowFile);
+            if (!m_options.heldWindowFile.isEmpty())
+                window->hold(openWindow(m_options.heldWindowFile));
         }
         const QString dataFolder =
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Lumetta");
