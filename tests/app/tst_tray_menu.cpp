@@ -42,10 +42,6 @@ bool clickAt(const QPoint& at) {
     return runTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
-QStringList xdotoolAt(const char* command, const QPoint& at) {
-    return {"mousemove", QString::number(at.x()), QString::number(at.y()), command};
-}
-
 // One run of xdotool, so the press comes at once after the pointer reaches it, while a submenu
 // opened on the way still stands.
 bool dragFrom(const QPoint& from, const QPoint& to) {
