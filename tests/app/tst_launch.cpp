@@ -441,9 +441,10 @@ void TestLaunch::folderThatIsAFileIsTold() {
         QVERIFY(!savePresets());
     }
 
-    QCOMPARE(told.texts(), QStringList{QStringLiteral("Not Saved: The %1 could not be written to disk: %2 (%3 is not a "
-                                                      "folder)")
-                                           .arg(keptWhat(fileName), path, folder)});
+    QTRY_COMPARE(told.texts(),
+                 QStringList{QStringLiteral("Not Saved: The %1 could not be written to disk: %2 (%3 is not a "
+                                            "folder)")
+                                 .arg(keptWhat(fileName), path, folder)});
 }
 
 // A named pipe at the presets' path in a data folder that is not the user's to change: it cannot be
