@@ -49,7 +49,8 @@ std::optional<Blocked> load(const QString& what, const QString& path, qint64 bou
 // may not land, `failure` (when given) receives the reason in words.
 bool mayWrite(std::optional<Blocked>& blocked, QString* failure);
 
-// What the loads and unblocks reported since the last call, in order.
+// What the loads, and the saves that moved an entry out of their way, reported since the last call,
+// in order.
 QList<Report> takeReports();
 
 } // namespace KeptFile
