@@ -4,6 +4,8 @@
 #include "platform/PrivateFile.h"
 #include "platform/StoredFile.h"
 
+#include <utility>
+
 namespace KeptFile {
 
 namespace {
