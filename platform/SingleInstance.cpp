@@ -22,6 +22,7 @@ namespace {
 const QString busName = QStringLiteral("org.lumetta.lumetta");
 const QString objectPath = QStringLiteral("/org/lumetta/lumetta");
 const QString lockFileName = QStringLiteral("lumetta.lock");
+const QString otherFilesError = QStringLiteral("org.lumetta.lumetta.Error.OtherFiles");
 // The running copy answers from its event loop, which a launch or a dialog may keep busy a moment.
 constexpr double answerSeconds = 5.0;
 
@@ -73,7 +74,7 @@ SingleInstance::Claim SingleInstance::claim() {
         offerActivation();
         return Claim::Claimed;
     }
-    return answer == Answer::NoOwner ? Claim::RunningElsewhere : Claim::RunningCopySilent;
+    return answer == Answer::NotHere ? Claim::RunningElsewhere : Claim::RunningCopySilent;
 }
 
 QString SingleInstance::notice(Claim claim) const {
@@ -108,7 +109,11 @@ std::optional<int> SingleInstance::exitStatus(Claim claim) {
     return std::nullopt;
 }
 
-void SingleInstance::Activate() {
+void SingleInstance::Activate(const QString& dataFolder) {
+    if (calledFromDBus() && QFileInfo(dataFolder).canonicalFilePath() != QFileInfo(m_dataFolder).canonicalFilePath()) {
+        sendErrorReply(otherFilesError, QStringLiteral("This copy keeps other files."));
+        return;
+    }
     emit activationRequested();
 }
 
@@ -155,15 +160,17 @@ void SingleInstance::offerActivation() {
 
 SingleInstance::Answer SingleInstance::askRunningCopy() {
     QDBusMessage activate = QDBusMessage::createMethodCall(busName, objectPath, busName, QStringLiteral("Activate"));
+    activate << m_dataFolder;
     // Nothing is started for the name: only a running copy answers.
     activate.setAutoStartService(false);
     // With the event loop running, so that a copy in this same process can answer too.
     const QDBusMessage answer = m_bus.call(activate, QDBus::BlockWithGui, Clock::milliseconds(answerSeconds));
     if (answer.type() == QDBusMessage::ReplyMessage)
         return Answer::Answered;
-    // The bus says so at once where nobody owns the name.
+    // The bus says so at once where nobody owns the name, and so does a copy of other files.
     const QString error = answer.errorName();
-    const bool noOwner = error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
-                         error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
-    return noOwner ? Answer::NoOwner : Answer::Silent;
+    const bool notHere = error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+                         error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                         error == otherFilesError;
+    return notHere ? Answer::NotHere : Answer::Silent;
 }

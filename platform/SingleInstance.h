@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -13,9 +14,9 @@
 // it has. A later copy that finds the lock held asks the running copy over the session bus to show
 // itself (Activate on /org/lumetta/lumetta, the name org.lumetta.lumetta) and ends; without a bus,
 // or from another session, it cannot reach it and only says so. The copy that holds the lock owns
-// the name where it is free; a copy of other files may hold it, and is then asked nothing. The lock
-// and the name are held until this object goes.
-class SingleInstance : public QObject {
+// the name where it is free; a copy of other files may hold it, asks it nothing and is refused when
+// it asks. The lock and the name are held until this object goes.
+class SingleInstance : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.lumetta.lumetta")
 public:
@@ -51,15 +52,17 @@ public:
     static std::optional<int> exitStatus(Claim claim);
 
 public slots:
-    // A later copy's request over the bus (named as D-Bus names methods).
-    Q_SCRIPTABLE void Activate();
+    // A later copy's request over the bus (named as D-Bus names methods), with the data folder it
+    // would keep its files in. A copy of other files is refused: the one it met is not its own.
+    Q_SCRIPTABLE void Activate(const QString& dataFolder);
 
 signals:
     void activationRequested();
 
 private:
     enum class Lock { Taken, Held, Failed };
-    enum class Answer { Answered, NoOwner, Silent };
+    // NotHere: no copy of these files owns the name on this bus.
+    enum class Answer { Answered, NotHere, Silent };
 
     QString lockPath() const;
     Lock takeLock();

@@ -1,10 +1,11 @@
 // One copy on one user's files: every copy locks its data folder, so a second start on the same
 // files ends with status 0 whatever bus or runtime folder each copy has, and the first goes on with
 // its files as it left them; where both are on one bus the second asks the first to show itself. A
-// copy of other files runs beside one that owns the bus name, and asks it nothing. A running copy
-// that takes the call and never answers fails the second start, unless it ends meanwhile: then the
-// second runs. A lock file that cannot be opened is named in the notice, and the copy runs
-// unguarded. The lock is not left to the programs a copy starts.
+// copy of other files runs beside one that owns the bus name and asks it nothing; owning the name
+// itself, it refuses to show itself to a start on files not its own. A running copy that takes the
+// call and never answers fails the second start, unless it ends meanwhile: then the second runs. A
+// lock file that cannot be opened is named in the notice, and the copy runs unguarded. The lock is
+// not left to the programs a copy starts.
 #include "platform/SingleInstance.h"
 #include "support/PrivateSessionBus.h"
 #include "support/StopProcess.h"
@@ -42,7 +43,7 @@ public:
     }
 
 public slots:
-    Q_SCRIPTABLE void Activate() {
+    Q_SCRIPTABLE void Activate(const QString&) {
         setDelayedReply(true);
         emit called();
     }
@@ -81,6 +82,7 @@ private slots:
     void firstCopyEndingWhileAskedLetsTheSecondRun();
     void withNothingToLockItRunsUnguarded_data();
     void withNothingToLockItRunsUnguarded();
+    void copyOfOtherFilesOwningTheNameIsNotShown();
     void nextCopyRunsOnceTheFirstHasGone_data();
     void nextCopyRunsOnceTheFirstHasGone();
     void lockIsNotLeftToStartedPrograms();
@@ -288,6 +290,20 @@ void TestSingleInstance::withNothingToLockItRunsUnguarded() {
              qPrintable(alone->standardError));
     QVERIFY2(alone->standardError.contains("so nothing keeps a second copy from starting beside this one."),
              qPrintable(alone->standardError));
+}
+
+// A copy of other folders (a demo) came first and owns the name; the user's copy runs without it. A
+// start on the user's files cannot reach the user's copy, and must not show the other one instead.
+void TestSingleInstance::copyOfOtherFilesOwningTheNameIsNotShown() {
+    SingleInstance otherFiles(m_busA.connect("other files"), dataFolder("other files"));
+    QSignalSpy otherAsked(&otherFiles, &SingleInstance::activationRequested);
+    QCOMPARE(otherFiles.claim(), SingleInstance::Claim::Claimed);
+    SingleInstance users(m_busA.connect("user's"), dataFolder("files"));
+    QCOMPARE(users.claim(), SingleInstance::Claim::Claimed);
+
+    SingleInstance again(m_busA.connect("again"), dataFolder("files"));
+    QCOMPARE(again.claim(), SingleInstance::Claim::RunningElsewhere);
+    QCOMPARE(otherAsked.count(), 0);
 }
 
 void TestSingleInstance::nextCopyRunsOnceTheFirstHasGone_data() {
