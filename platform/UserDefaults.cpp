@@ -81,8 +81,8 @@ void UserDefaults::load() {
     } else if (root && !PropertyList::toVariant(*root)) {
         root.reset();
         reason = QStringLiteral("it holds a reference or a date outside the years 1 to 9999");
-    } else if (root && !XmlPlist::write(*root, &reason)) {
-        root.reset(); // it would not come back from the next write as it is
+    } else if (root && !XmlPlist::write(*root, &reason, largestFile)) {
+        root.reset(); // it would not come back from the next write as it is, nor be read again
     }
     if (root) {
         for (const auto& [key, value] : root->entries()) {
