@@ -1,9 +1,12 @@
-// Damaged settings files and archives of the largest size a launch reads: each is read as a launch
-// reads it, and against a plain one of the same size read the same way. Reading must stay one pass
-// over the bytes however they are damaged, so each figure is the median time as a ratio to its peer.
+// Damaged settings files and archives of the largest size a launch reads, and bridge replies of the
+// largest size taken in: each is read as a launch or a poll reads it, and against a plain one of the
+// same size read the same way. Reading must stay one pass over the bytes however they are damaged,
+// so each figure is the median time as a ratio to its peer.
+#include "bridge/RZJSONConnection.h"
 #include "model/RZLumettaPresetStore.h"
 #include "platform/BinaryPlistWriter.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/NetworkAccess.h"
 #include "platform/UserDefaults.h"
 #include "support/FigureRow.h"
 #include "support/Samples.h"
@@ -96,6 +99,14 @@ QByteArray archiveOfOneClass(qsizetype size, size_t classKeys) {
     return writer.finish(writer.dictionary(topKeys, topValues, 4));
 }
 
+// A bridge's reply of one object whose members are named in turn `first` and `second`, each with a number.
+QByteArray replyOfMembers(qsizetype size, const QByteArray& first, const QByteArray& second) {
+    QByteArray bytes = "{";
+    for (int i = 0; bytes.size() < size - 64; ++i)
+        bytes += '"' + first + QByteArray::number(i) + "\":1,\"" + second + QByteArray::number(i) + "\":1,";
+    return bytes + "\"end\":1}";
+}
+
 bool write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
@@ -141,6 +152,13 @@ Bench::Samples archiveReads(const QByteArray& bytes) {
     });
 }
 
+Bench::Samples replyReads(const QByteArray& body) {
+    return Bench::timeRounds(rounds, [&] {
+        if (!parsedReplyBody(body))
+            fail(QStringLiteral("a reply that is no JSON"));
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,5 +190,10 @@ int main(int argc, char** argv) {
         archiveReads(archiveOfOneClass(archiveSize, 1000000)).median(),
         archiveReads(archiveOfOneClass(archiveSize, 1)).median(), targetRatio);
 
+    Bench::printRatioRow(
+        QStringLiteral(
+            "bridge reply of 1 MiB, members named with a lone half of a surrogate pair, against plain names"),
+        replyReads(replyOfMembers(NetworkAccess::maxReplySize, "\\ud800", "\\ue000")).median(),
+        replyReads(replyOfMembers(NetworkAccess::maxReplySize, "a", "b")).median(), targetRatio);
     return 0;
 }

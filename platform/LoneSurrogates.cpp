@@ -1,9 +1,7 @@
 #include "platform/LoneSurrogates.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -119,6 +117,69 @@ private:
     qsizetype m_copied = 0; // how much of the input m_out holds
 };
 
+// A lone half reaches a JSON text only through an escape such as "\ud800"; most documents hold
+// none, and a bridge's full state is large.
+bool mayHoldLoneSurrogate(const QByteArray& json) {
+    for (qsizetype at = json.indexOf("\\u"); at >= 0 && at + 3 < json.size(); at = json.indexOf("\\u", at + 2)) {
+        const char lead = json.at(at + 2);
+        const char half = json.at(at + 3);
+        if ((lead == 'd' || lead == 'D') && QByteArrayView("89abcdefABCDEF").contains(half))
+            return true;
+    }
+    return false;
+}
+
+// Reads a JSON document for escaped halves and spells each one that has no partner as U+FFFD.
+class SurrogateEscapes {
+public:
+    explicit SurrogateEscapes(const QByteArray& json) : m_in(json) { m_out.reserve(json.size()); }
+
+    QByteArray run() {
+        bool inString = false;
+        while (m_at < m_in.size()) {
+            const char c = m_in.at(m_at);
+            if (c == '"')
+                inString = !inString;
+            if (!inString || c != '\\') {
+                m_out.append(c);
+                ++m_at;
+                continue;
+            }
+            // An escape: the backslash and what it escapes, a quotation mark or a backslash among them.
+            const std::optional<char16_t> half = escapedHalf(m_at);
+            const bool pair = half && QChar::isHighSurrogate(*half) && isEscapedLowHalf(m_at + 6);
+            const qsizetype length = !half ? 2 : pair ? 12 : 6;
+            if (half && !pair)
+                m_out.append("\\ufffd");
+            else
+                m_out.append(QByteArrayView(m_in).sliced(m_at, std::min(length, m_in.size() - m_at)));
+            m_at += length;
+        }
+        return m_out;
+    }
+
+private:
+    // The half that an escape "\uXXXX" at `at` spells; nothing for any other escape.
+    std::optional<char16_t> escapedHalf(qsizetype at) const {
+        if (at + 6 > m_in.size() || m_in.at(at) != '\\' || m_in.at(at + 1) != 'u')
+            return std::nullopt;
+        const char* digits = m_in.constData() + at + 2;
+        quint16 value = 0;
+        if (std::from_chars(digits, digits + 4, value, 16).ptr != digits + 4 || !QChar::isSurrogate(value))
+            return std::nullopt;
+        return char16_t(value);
+    }
+
+    bool isEscapedLowHalf(qsizetype at) const {
+        const std::optional<char16_t> half = escapedHalf(at);
+        return half && QChar::isLowSurrogate(*half);
+    }
+
+    const QByteArray& m_in;
+    QByteArray m_out;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 QString withoutLoneSurrogates(const QString& text) {
@@ -133,31 +194,13 @@ QString withoutLoneSurrogates(const QString& text) {
     return mended;
 }
 
-QJsonValue withoutLoneSurrogates(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return withoutLoneSurrogates(value.toString());
-    case QJsonValue::Array: {
-        QJsonArray array = value.toArray();
-        for (auto element = array.begin(); element != array.end(); ++element)
-            *element = withoutLoneSurrogates(QJsonValue(*element));
-        return array;
-    }
-    case QJsonValue::Object: {
-        QJsonObject mended;
-        const QJsonObject object = value.toObject();
-        for (auto member = object.begin(); member != object.end(); ++member)
-            mended.insert(withoutLoneSurrogates(member.key()), withoutLoneSurrogates(member.value()));
-        return mended;
-    }
-    default:
-        return value;
-    }
-}
-
 QByteArray xmlWithoutLoneSurrogates(const QByteArray& xml) {
     // Most documents spell no character by its number and hold no byte 0xED, which begins an encoded half.
     if (!xml.contains("&#") && !xml.contains('\xed'))
         return xml;
     return SurrogateSpellings(xml).run();
+}
+
+QByteArray jsonWithoutLoneSurrogates(const QByteArray& json) {
+    return mayHoldLoneSurrogate(json) ? SurrogateEscapes(json).run() : json;
 }
