@@ -38,6 +38,11 @@ bool synchronizeSettings(UserDefaults& defaults) {
     return toldWhenFailed(defaults.synchronize(), QStringLiteral("settings"));
 }
 
+bool storeSetting(UserDefaults& defaults, const QVariant& value, const QString& key) {
+    defaults.setObject(value, key);
+    return toldWhenFailed(defaults.objectForKey(key) == value, QStringLiteral("settings"));
+}
+
 void tellOfStoresThatCannotBeSaved() {
     const auto presets = RZLumettaPresetStore::sharedStore();
     tellWhenBlocked(presets->cannotBeSaved(), QStringLiteral("presets"), presets->presetArchivePath());
