@@ -14,6 +14,7 @@
 #include "platform/Localized.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
+#include "platform/PlainToolTip.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,10 +31,12 @@ void appendLampCheckBox(Menu& submenu, D* delegate, const std::shared_ptr<RZLume
     setControlTag(box, index);
     box->setChecked(group->lampArray().contains(QString::number(index)));
     box->setToolTip(group->name());
+    showToolTipAsPlainText(box);
     holder->place(box, QRect(10, 10, 20, 20));
     connectControl(box, &QCheckBox::clicked, delegate, &D::checkedBox);
     // The label's first line is the lamp's name; the newline and tab after it stay out of sight.
     auto* name = new QLabel(label);
+    name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     holder->place(name, QRect(30, 10, 200, 20));
     MenuItem* entry = submenu.addItem(label, entryAction(delegate, &D::checkedBox));
@@ -61,6 +64,7 @@ void appendLampCheckBoxes(Menu& submenu, D* delegate, const std::shared_ptr<RZLu
 
 std::shared_ptr<Menu> groupSubmenu(D* delegate, const std::shared_ptr<RZLumettaGroup>& group) {
     auto submenu = Menu::create();
+    showToolTipsAsPlainText(*submenu);
     const QString& name = group->name();
     const QVariant represented = QVariant::fromValue(group);
     addGroupEntry(*submenu, delegate, group, "Off", &D::groupOff);

@@ -35,7 +35,7 @@ void RZLumettaAppDelegate::applicationDidFinishLaunching() {
     m_menuFreshness = std::make_unique<MenuFreshness>(
         m_modes, [this] { pingTimerDidFire(); }, [this] { return m_statusBarMenu->isOpen(); });
     pingTimerDidFire();
-    tellOfStoresThatCannotBeSaved(); // the menu just built has loaded them
+    tellOfFilesNotRead(); // the menu just built has loaded the stores
     Application::orderFront(m_window);
     Application::shared().activateIgnoringOtherApps(true);
     fileNotifications();
@@ -64,8 +64,8 @@ void RZLumettaAppDelegate::copyBridgeSettingsIntoSuite() {
     auto& suite = UserDefaults::suiteNamed(LumettaMirrorSuiteName);
     suite.setObject(standard.objectForKey(LumettaHostPrefKey), LumettaHostPrefKey);
     suite.setObject(standard.objectForKey(LumettaAPIUsernamePrefKey), LumettaAPIUsernamePrefKey);
-    // One notice is enough when the disk is full.
-    synchronizeSettings(standard) && synchronizeSettings(suite);
+    // When the first cannot be written, the second would fail alike.
+    synchronizeSettingsAtLaunch(standard) && synchronizeSettingsAtLaunch(suite);
 }
 
 // Without a stored username and host the bridge still has to be found and paired with; a fresh
@@ -77,6 +77,6 @@ void RZLumettaAppDelegate::showPreferencesOnFirstRun() {
         return;
     m_pvc->setFirstRun(true);
     defaults.setObject(RZHue::generateUsername(), LumettaAPIUsernamePrefKey);
-    synchronizeSettings(defaults);
+    synchronizeSettingsAtLaunch(defaults);
     Application::orderFront(m_pvc->view()->window());
 }

@@ -1,5 +1,7 @@
 #include "app/MenuControls.h"
 
+#include "platform/PlainToolTip.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -29,6 +31,7 @@ protected:
 QPushButton* MenuControls::pushButton(const QString& title, QSize size) {
     auto* button = new QPushButton(title);
     button->setFixedSize(size);
+    showToolTipAsPlainText(button);
     return button;
 }
 
@@ -41,6 +44,7 @@ QSlider* MenuControls::brightnessSlider(QSize size, double value) {
     slider->setTickInterval(int(std::lround(double(brightnessMaximum) / (tickMarks - 1))));
     slider->setTracking(true);
     slider->setFixedSize(size);
+    showToolTipAsPlainText(slider);
     return slider;
 }
 

@@ -7,7 +7,8 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-// The controls the status menu puts into its entries, each at the size it is given.
+// The controls the status menu puts into its entries, each at the size it is given. The button's
+// and the slider's tool tips name what they act on and show as plain text.
 namespace MenuControls {
 
 QPushButton* pushButton(const QString& title, QSize size);

@@ -3,9 +3,9 @@
 // same size read the same way. Reading must stay one pass over the bytes however they are damaged,
 // so each figure is the median time as a ratio to its peer.
 #include "bridge/RZJSONConnection.h"
+#include "model/LumettaArchiveFile.h"
 #include "model/RZLumettaPresetStore.h"
 #include "platform/BinaryPlistWriter.h"
-#include "platform/KeyedUnarchiver.h"
 #include "platform/NetworkAccess.h"
 #include "platform/UserDefaults.h"
 #include "support/FigureRow.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr int rounds = 5;
 constexpr double targetRatio = 2.0;
 constexpr qsizetype settingsSize = UserDefaults::largestFile;
-constexpr qsizetype archiveSize = KeyedUnarchiver::largestArchiveFile;
+constexpr qsizetype archiveSize = LumettaArchiveFile::largestFile;
 
 using Ref = BinaryPlistWriter::Ref;
 

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Nothing but the simulated bridge is reached: discovery and the buses point nowhere. Each
-    // round's copy takes the one-copy lock in a runtime folder of this run's own, so that neither
+    // round's copy takes the one-copy lock in the data folder of this run's own, so that neither
     // a user's copy nor another run keeps it from starting.
     environment.insert(QStringLiteral("LUMETTA_DISCOVERY_URL"), QStringLiteral("http://127.0.0.1:9/"));
     environment.insert(QStringLiteral("LUMETTA_SSDP_TARGET"), QStringLiteral("127.0.0.1:9"));

@@ -2,6 +2,7 @@
 // domain either takes it in or sets the file aside, and what it took in comes back unchanged
 // from the file it writes.
 #include "FuzzSupport.h"
+#include "platform/KeptFile.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "platform/XmlPlist.h"
@@ -64,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const QString& aside : QDir(folder).entryList({QStringLiteral("*.unreadable*")}, QDir::Files))
         QFile::remove(folder + u'/' + aside);
+    KeptFile::takeReports(); // what a launch would tell the user; here it would only pile up
     return 0;
 }

@@ -1,9 +1,7 @@
 #include "model/LumettaArchiveFile.h"
 
 #include "platform/KeyedArchiver.h"
-#include "platform/Log.h"
 #include "platform/PrivateFile.h"
-#include "platform/StoredFile.h"
 
 #include <QStandardPaths>
 #include <algorithm>
@@ -17,50 +15,29 @@ QString LumettaArchiveFile::path() const {
 
 QVariantList LumettaArchiveFile::readList(const KeyedUnarchiver::DecodableClasses& classes,
                                           const ElementTest& isElement) {
-    const QString target = path();
-    const StoredFile::Contents stored = StoredFile::read(target, KeyedUnarchiver::largestArchiveFile);
-    if (stored.state == StoredFile::Contents::State::Absent)
-        return {};
-    if (stored.state == StoredFile::Contents::State::Unreadable) {
-        moveAside(target, stored.reason);
-        return {};
-    }
-    QString reason;
-    std::optional<QVariant> root = KeyedUnarchiver::unarchiveObjectWithData(stored.bytes, classes, &reason);
-    if (root && root->typeId() != QMetaType::QVariantList) {
-        root.reset();
-        reason = QStringLiteral("its root is not a list");
-    } else if (root && !std::all_of(root->toList().cbegin(), root->toList().cend(), isElement)) {
-        root.reset();
-        reason = QStringLiteral("it holds items of another kind");
-    }
-    if (root)
-        return root->toList();
-    m_unreadable = Unreadable::UntilNextWrite;
-    logLine(QStringLiteral("%1 cannot be read (%2); starting with an empty list").arg(target, reason));
-    return {};
-}
-
-void LumettaArchiveFile::moveAside(const QString& target, const QString& reason) {
-    const QString aside = PrivateFile::keepAside(target);
-    if (aside.isNull()) {
-        m_unreadable = Unreadable::InTheWay;
-        logLine(QStringLiteral("%1 cannot be read (%2) or moved aside; nothing can be saved in its place")
-                    .arg(target, reason));
-        return;
-    }
-    logLine(QStringLiteral("%1 cannot be read (%2); kept it as %3 and starting with an empty list")
-                .arg(target, reason, aside));
-}
-
-bool LumettaArchiveFile::write(const QVariant& root) {
-    const QString target = path();
-    if (m_unreadable != Unreadable::None && PrivateFile::entryExists(target)) {
-        const QString aside = PrivateFile::keepAside(target);
-        if (aside.isNull())
+    QVariantList list;
+    const auto take = [&](const QByteArray& bytes, QString* reason) {
+        const std::optional<QVariant> root = KeyedUnarchiver::unarchiveObjectWithData(bytes, classes, reason);
+        if (!root)
             return false;
-        logLine(QStringLiteral("Kept the unreadable %1 as %2").arg(target, aside));
-    }
-    m_unreadable = Unreadable::None;
-    return PrivateFile::writeAtomically(target, KeyedArchiver::archivedDataWithRootObject(root));
+        if (root->typeId() != QMetaType::QVariantList) {
+            *reason = QStringLiteral("its root is not a list");
+            return false;
+        }
+        list = root->toList();
+        if (!std::all_of(list.cbegin(), list.cend(), isElement)) {
+            list.clear();
+            *reason = QStringLiteral("it holds items of another kind");
+            return false;
+        }
+        return true;
+    };
+    m_blocked = KeptFile::load(m_what, path(), largestFile, take);
+    return list;
+}
+
+bool LumettaArchiveFile::write(const QVariant& root, QString* failure) {
+    if (!KeptFile::mayWrite(m_blocked, failure))
+        return false;
+    return PrivateFile::writeAtomically(path(), KeyedArchiver::archivedDataWithRootObject(root), failure);
 }

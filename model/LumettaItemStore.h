@@ -38,18 +38,18 @@ public:
         if (isIndex(index))
             m_items[index]->setName(name);
     }
-    bool save() { return m_file.write(KeyedArchiver::arrayValue(m_items)); }
-    // Whether something unreadable at the archive path could not be moved out of the way when the
-    // list was loaded: no save lands while it stays.
-    bool cannotBeSaved() const { return m_file.isBlocked(); }
+    // False when the file could not be written, with the reason in words in `failure`.
+    bool save(QString* failure = nullptr) { return m_file.write(KeyedArchiver::arrayValue(m_items), failure); }
+    // What keeps every save off the archive file, when loading the list left one.
+    const std::optional<KeptFile::Blocked>& blocked() const { return m_file.blocked(); }
 
     LumettaItemStore(const LumettaItemStore&) = delete;
     LumettaItemStore& operator=(const LumettaItemStore&) = delete;
 
 protected:
-    // `namePattern` holds "%1" where the number goes.
-    LumettaItemStore(const QString& fileName, QString namePattern)
-        : m_file(fileName), m_namePattern(std::move(namePattern)) {
+    // `what` names the items in words ("presets"); `namePattern` holds "%1" where the number goes.
+    LumettaItemStore(const QString& fileName, const QString& what, QString namePattern)
+        : m_file(fileName, what), m_namePattern(std::move(namePattern)) {
         const auto isItem = [](const QVariant& element) {
             return std::dynamic_pointer_cast<Item>(element.value<CodingPtr>()) != nullptr;
         };

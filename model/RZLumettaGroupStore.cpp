@@ -1,7 +1,7 @@
 #include "model/RZLumettaGroupStore.h"
 
 RZLumettaGroupStore::RZLumettaGroupStore()
-    : LumettaItemStore(QStringLiteral("groups.archive"), QStringLiteral("Group %1")) {}
+    : LumettaItemStore(QStringLiteral("groups.archive"), QStringLiteral("groups"), QStringLiteral("Group %1")) {}
 
 RZLumettaGroupStore::Items RZLumettaGroupStore::groupsNamed(const QString& name) const {
     Items named;

@@ -1,4 +1,4 @@
 #include "model/RZLumettaPresetStore.h"
 
 RZLumettaPresetStore::RZLumettaPresetStore()
-    : LumettaItemStore(QStringLiteral("presets.archive"), QStringLiteral("Preset %1")) {}
+    : LumettaItemStore(QStringLiteral("presets.archive"), QStringLiteral("presets"), QStringLiteral("Preset %1")) {}

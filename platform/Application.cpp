@@ -20,10 +20,36 @@ void preferX11OnWayland() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-// The status to end with when another copy runs in this session already; says why on standard error.
-std::optional<int> claimSession(SingleInstance& oneCopy) {
+// Takes every posted call as it is delivered and counts it, so that it is deleted without running.
+class PostedCallDrain : public QObject {
+public:
+    PostedCallDrain() { QCoreApplication::instance()->installEventFilter(this); }
+
+    // Deleting a call may destroy what it holds, whose destructor may post another call: the
+    // calls go round by round until a round finds none.
+    void drain() {
+        do {
+            m_taken = 0;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        } while (m_taken > 0);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MetaCall)
+            return false;
+        ++m_taken;
+        return true;
+    }
+
+private:
+    int m_taken = 0;
+};
+
+// The status to end with when another copy runs on these files already; says why on standard error.
+std::optional<int> claimFiles(SingleInstance& oneCopy) {
     const SingleInstance::Claim claim = oneCopy.claim();
-    if (const QString notice = SingleInstance::notice(claim); !notice.isEmpty())
+    if (const QString notice = oneCopy.notice(claim); !notice.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(notice));
     return SingleInstance::exitStatus(claim);
 }
@@ -43,7 +69,7 @@ int Application::main(int argc, char** argv, const DelegateFactory& makeDelegate
     Application& application = shared();
     // Before anything reads the settings and archives that a copy running already would write over.
     const auto oneCopy = SingleInstance::forSession();
-    if (const std::optional<int> status = claimSession(*oneCopy))
+    if (const std::optional<int> status = claimFiles(*oneCopy))
         return *status;
     connect(oneCopy.get(), &SingleInstance::activationRequested, &application, &Application::anotherCopyStarted);
     application.loadMainInterface();
@@ -142,6 +168,7 @@ void Application::tearDown() {
     m_mainInterface.reset();
     // The loop has ended with calls still posted, such as the releases of windows that Quit has
     // just closed, each holding its controller. The QApplication would delete them under its
-    // post-event lock, which the destructor of a controller's widget takes again; they go now.
-    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+    // post-event lock, which the destructor of a controller's widget takes again; they go now,
+    // and so do those that their destruction posts.
+    PostedCallDrain().drain();
 }

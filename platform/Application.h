@@ -23,9 +23,9 @@ public:
     using DelegateFactory = std::function<std::unique_ptr<ApplicationDelegate>()>;
 
     // The process entry: makes the QApplication (asking for X11 on a Wayland
-    // session that has DISPLAY), ends at once when a copy of the program runs in
-    // this session already (SingleInstance: the running copy is asked to show
-    // itself, its delegate hears applicationDidBecomeActive), else loads the main
+    // session that has DISPLAY), ends at once when a copy of the program runs on
+    // the same files already (SingleInstance: a running copy on the same bus is asked
+    // to show itself, its delegate hears applicationDidBecomeActive), else loads the main
     // interface file, makes the delegate with makeDelegate, sends it
     // applicationDidFinishLaunching from the event loop and runs the loop until
     // terminate(). Returns the loop's exit code.

@@ -22,9 +22,6 @@ public:
     using Factory = std::function<CodingPtr(KeyedUnarchiver&)>;
     using DecodableClasses = std::map<QString, Factory>;
 
-    // The longest archive file a store or a copy of one reads; a longer one is unreadable.
-    static constexpr qint64 largestArchiveFile = 64 * 1024 * 1024;
-
     template <class T> static Factory factoryOf() {
         return [](KeyedUnarchiver& coder) -> CodingPtr { return T::initWithCoder(coder); };
     }

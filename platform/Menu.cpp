@@ -16,6 +16,11 @@ std::shared_ptr<Menu> Menu::create(const QString& title) {
 Menu::Menu(const QString& title) : m_menu(std::make_unique<MenuWidget>()) {
     m_menu->setToolTipsVisible(true);
     m_menu->setKeyEquivalentHandler([this](const QKeyEvent& event) { return chooseByKeyEquivalent(event); });
+    // Every entry's QAction is a child of its MenuItem.
+    m_menu->setEntryViewHandler([](const QAction* action) -> QWidget* {
+        const auto* item = qobject_cast<const MenuItem*>(action->parent());
+        return item ? item->view() : nullptr;
+    });
     setTitle(title);
     connect(m_menu.get(), &QMenu::aboutToShow, this, &Menu::opened);
     connect(m_menu.get(), &QMenu::aboutToHide, this, &Menu::closed);
@@ -200,7 +205,7 @@ bool Menu::chooseByKeyEquivalent(const QKeyEvent& event) {
     if (!item)
         return false;
     root->close();
-    item->qAction()->trigger();
+    item->performAction();
     return true;
 }
 

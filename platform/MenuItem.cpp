@@ -6,6 +6,8 @@
 
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace {
 
@@ -14,6 +16,26 @@ namespace {
 QString shownText(const QString& title) {
     return withoutControlCharacters(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
+
+// A disabled entry shows its image as it is: the swatch is there to show its lamp's colour, the
+// status dot to be green or red. Qt would draw both grey.
+QIcon iconInColour(const QPixmap& image) {
+    QIcon icon(image);
+    icon.addPixmap(image, QIcon::Disabled);
+    return icon;
+}
+
+class ImageInColour : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        style()->drawItemPixmap(&painter, contentsRect(), int(alignment()), pixmap());
+    }
+};
 
 QKeySequence shortcutFor(const QString& key) {
     if (key.isEmpty())
@@ -30,7 +52,9 @@ MenuItem::MenuItem(const QString& title, Action action, const QString& keyEquiva
     connect(m_qAction, &QAction::triggered, this, [this] {
         // A click checks a checkable QAction; here only setState() changes the state.
         m_qAction->setChecked(m_state);
-        performAction();
+        // An entry with a view is driven by the controls in it, never by the menu choosing its row.
+        if (!m_view)
+            performAction();
     });
     setTitle(title);
     setKeyEquivalent(keyEquivalent);
@@ -80,14 +104,14 @@ void MenuItem::setToolTip(const QString& toolTip) {
 void MenuItem::setImageNamed(const QString& name) {
     m_imageName = name;
     m_image = Images::image(name);
-    m_qAction->setIcon(QIcon(m_image));
+    m_qAction->setIcon(iconInColour(m_image));
     updateShownWidget();
 }
 
 void MenuItem::setImage(const QPixmap& image) {
     m_imageName.clear();
     m_image = image;
-    m_qAction->setIcon(QIcon(image));
+    m_qAction->setIcon(iconInColour(image));
     updateShownWidget();
 }
 
@@ -138,7 +162,7 @@ void MenuItem::updateShownWidget() {
         showWidget(nullptr);
         return;
     }
-    auto* label = new QLabel;
+    auto* label = new ImageInColour;
     label->setPixmap(m_image);
     label->setContentsMargins(4, 2, 4, 2);
     showWidget(label);
@@ -166,3 +190,5 @@ void MenuItem::showWidget(QWidget* widget) {
 Menu* MenuItem::menu() const {
     return m_menu;
 }
+
+#include "MenuItem.moc"

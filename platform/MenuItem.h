@@ -32,7 +32,8 @@ public:
 
     bool hasAction() const { return bool(m_perform); }
     void setAction(Action action);
-    // Runs the action as a click on the entry would.
+    // Runs the action, as a click on an entry without a view or its key equivalent does. The menu
+    // never runs the action of an entry with a view: only the controls in the view act.
     void performAction();
 
     // One character, used with Ctrl; an upper-case letter adds Shift.

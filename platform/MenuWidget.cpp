@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QWindow>
 
 namespace {
 
@@ -50,7 +52,54 @@ QSize MenuWidget::sizeHint() const {
 void MenuWidget::keyPressEvent(QKeyEvent* event) {
     if (m_keyEquivalent && m_keyEquivalent(*event))
         return;
+    const bool choosing = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (choosing && m_entryView && activeAction() && m_entryView(activeAction())) {
+        event->accept();
+        return;
+    }
     QMenu::keyPressEvent(event);
+}
+
+// A press reaches the menu itself on a view's row either from a spot of the view that takes no
+// presses, or because a submenu stood open. Only the second is handed on: with the submenus closed
+// Qt gives the press, and the drag and release after it, to the control under the pointer.
+void MenuWidget::mousePressEvent(QMouseEvent* event) {
+    if (!viewAt(event->position().toPoint())) {
+        QMenu::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (QApplication::activePopupWidget() == this || !windowHandle())
+        return;
+    closeSubmenus();
+    QMouseEvent again(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
+                      event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(windowHandle(), &again);
+}
+
+void MenuWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (viewAt(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    QMenu::mouseReleaseEvent(event);
+}
+
+QWidget* MenuWidget::viewAt(const QPoint& position) const {
+    const QAction* action = actionAt(position);
+    QWidget* view = action && m_entryView ? m_entryView(action) : nullptr;
+    return view && view->isVisible() && view->geometry().contains(position) ? view : nullptr;
+}
+
+void MenuWidget::closeSubmenus() {
+    while (QWidget* open = QApplication::activePopupWidget()) {
+        if (open == this)
+            return;
+        open->close();
+        // A pop-up that will not close is hidden at least, as Qt does for a press outside it.
+        if (QApplication::activePopupWidget() == open)
+            open->hide();
+    }
 }
 
 #include "MenuWidget.moc"

@@ -49,8 +49,10 @@ QByteArray Screen::capturePixel(const QPoint& point) {
     QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen)
         return QByteArray();
-    // Window 0 is the whole desktop, addressed in global coordinates.
-    const QPixmap grabbed = screen->grabWindow(0, point.x(), point.y(), 1, 1);
+    // Window 0 is the whole screen, addressed from the screen's own top left: Qt adds the screen's
+    // place on the desktop itself.
+    const QPoint onScreen = point - screen->geometry().topLeft();
+    const QPixmap grabbed = screen->grabWindow(0, onScreen.x(), onScreen.y(), 1, 1);
     if (grabbed.isNull() || grabbed.width() < 1 || grabbed.height() < 1)
         return QByteArray();
     const QRgb pixel = grabbed.toImage().pixel(0, 0);

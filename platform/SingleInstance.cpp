@@ -1,5 +1,8 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/PrivateFile.h"
+#include "platform/Timer.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
@@ -8,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,12 +23,16 @@ const QString busName = QStringLiteral("org.lumetta.lumetta");
 const QString objectPath = QStringLiteral("/org/lumetta/lumetta");
 const QString lockFileName = QStringLiteral("lumetta.lock");
 // The running copy answers from its event loop, which a launch or a dialog may keep busy a moment.
-constexpr int answerMilliseconds = 5000;
+constexpr double answerSeconds = 5.0;
+
+QString lastError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 } // namespace
 
-SingleInstance::SingleInstance(QDBusConnection bus, QString runtimeFolder)
-    : m_bus(std::move(bus)), m_runtimeFolder(std::move(runtimeFolder)) {}
+SingleInstance::SingleInstance(QDBusConnection bus, QString dataFolder)
+    : m_bus(std::move(bus)), m_dataFolder(std::move(dataFolder)) {}
 
 SingleInstance::~SingleInstance() {
     if (m_ownsName) {
@@ -40,30 +48,48 @@ std::unique_ptr<SingleInstance> SingleInstance::forSession() {
     const bool sessionHasBus = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
                                (!sessionFolder.isEmpty() && QFileInfo::exists(QDir(sessionFolder).filePath("bus")));
     QDBusConnection bus = sessionHasBus ? QDBusConnection::sessionBus() : QDBusConnection(QString());
-    // Asked only when there is no bus: Qt warns on standard error where XDG_RUNTIME_DIR is not set.
-    const QString lockFolder =
-        bus.isConnected() ? QString() : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return std::make_unique<SingleInstance>(std::move(bus), lockFolder);
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Lumetta");
+    return std::make_unique<SingleInstance>(std::move(bus), dataFolder);
 }
 
 SingleInstance::Claim SingleInstance::claim() {
-    return m_bus.isConnected() ? claimName() : claimLock();
+    switch (takeLock()) {
+    case Lock::Taken:
+        offerActivation();
+        return Claim::Claimed;
+    case Lock::Failed:
+        return Claim::Unguarded;
+    case Lock::Held:
+        break;
+    }
+    if (!m_bus.isConnected())
+        return Claim::RunningElsewhere;
+    const Answer answer = askRunningCopy();
+    if (answer == Answer::Answered)
+        return Claim::AskedRunningCopy;
+    // A copy that is ending stops answering before it lets go of the lock.
+    if (takeLock() == Lock::Taken) {
+        offerActivation();
+        return Claim::Claimed;
+    }
+    return answer == Answer::NoOwner ? Claim::RunningElsewhere : Claim::RunningCopySilent;
 }
 
-QString SingleInstance::notice(Claim claim) {
+QString SingleInstance::notice(Claim claim) const {
     switch (claim) {
     case Claim::Claimed:
         return {};
     case Claim::AskedRunningCopy:
         return QStringLiteral("Lumetta is running already; its menu opens in the tray.");
-    case Claim::LockedByRunningCopy:
-        return QStringLiteral("Lumetta is running already; its menu is in the tray.");
+    case Claim::RunningElsewhere:
+        return QStringLiteral(
+            "Lumetta is running already, in this session or in another session of this user; quit it first.");
     case Claim::RunningCopySilent:
         return QStringLiteral("Lumetta is running already but does not answer; quit it before starting it again.");
     case Claim::Unguarded:
-        return QStringLiteral(
-            "Lumetta: no session bus and no runtime folder to lock in, so nothing keeps a second copy from "
-            "starting beside this one.");
+        return QStringLiteral("Lumetta: %1, so nothing keeps a second copy from starting beside this one.")
+            .arg(m_lockFailure);
     }
     return {};
 }
@@ -74,7 +100,7 @@ std::optional<int> SingleInstance::exitStatus(Claim claim) {
     case Claim::Unguarded:
         return std::nullopt;
     case Claim::AskedRunningCopy:
-    case Claim::LockedByRunningCopy:
+    case Claim::RunningElsewhere:
         return 0;
     case Claim::RunningCopySilent:
         return 1;
@@ -86,41 +112,58 @@ void SingleInstance::Activate() {
     emit activationRequested();
 }
 
-SingleInstance::Claim SingleInstance::claimName() {
-    // The object is there before the name, so whoever finds the name taken can reach it.
-    if (!m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots))
-        return claimLock();
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned = m_bus.interface()->registerService(
-        busName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
-    if (owned.isValid() && owned.value() == QDBusConnectionInterface::ServiceRegistered) {
-        m_ownsName = true;
-        return Claim::Claimed;
-    }
-    m_bus.unregisterObject(objectPath);
-    // A bus that lets no one own the name guards nothing.
-    if (!owned.isValid())
-        return claimLock();
-    const QDBusMessage activate =
-        QDBusMessage::createMethodCall(busName, objectPath, busName, QStringLiteral("Activate"));
-    // With the event loop running, so that a copy in this same process can answer too.
-    const QDBusMessage answer = m_bus.call(activate, QDBus::BlockWithGui, answerMilliseconds);
-    return answer.type() == QDBusMessage::ReplyMessage ? Claim::AskedRunningCopy : Claim::RunningCopySilent;
+QString SingleInstance::lockPath() const {
+    return QDir(m_dataFolder).filePath(lockFileName);
 }
 
-SingleInstance::Claim SingleInstance::claimLock() {
-    if (m_runtimeFolder.isEmpty())
-        return Claim::Unguarded;
-    const QByteArray path = QFile::encodeName(QDir(m_runtimeFolder).filePath(lockFileName));
+SingleInstance::Lock SingleInstance::takeLock() {
+    // Where the folder cannot be made, the open below says why.
+    PrivateFile::makePrivateFolder(m_dataFolder);
+    const QByteArray path = QFile::encodeName(lockPath());
     // Not inherited by programs this one starts, which would hold the lock past its end.
     const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return Claim::Unguarded;
+    if (descriptor < 0) {
+        m_lockFailure = QStringLiteral("cannot open the lock file %1 (%2)").arg(lockPath(), lastError());
+        return Lock::Failed;
+    }
     // The kernel lets go of the lock when the process ends, however it ends: no stale lock files.
     if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
         m_lockDescriptor = descriptor;
-        return Claim::Claimed;
+        return Lock::Taken;
     }
     const bool held = errno == EWOULDBLOCK;
+    if (!held)
+        m_lockFailure = QStringLiteral("cannot lock %1 (%2)").arg(lockPath(), lastError());
     ::close(descriptor);
-    return held ? Claim::LockedByRunningCopy : Claim::Unguarded;
+    return held ? Lock::Held : Lock::Failed;
+}
+
+// Where a copy of other files owns the name, this one runs without it: a later start on this
+// one's files then cannot reach it over the bus.
+void SingleInstance::offerActivation() {
+    if (!m_bus.isConnected())
+        return;
+    // The object is there before the name, so whoever finds the name taken can reach it.
+    if (!m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots))
+        return;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned = m_bus.interface()->registerService(
+        busName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    m_ownsName = owned.isValid() && owned.value() == QDBusConnectionInterface::ServiceRegistered;
+    if (!m_ownsName)
+        m_bus.unregisterObject(objectPath);
+}
+
+SingleInstance::Answer SingleInstance::askRunningCopy() {
+    QDBusMessage activate = QDBusMessage::createMethodCall(busName, objectPath, busName, QStringLiteral("Activate"));
+    // Nothing is started for the name: only a running copy answers.
+    activate.setAutoStartService(false);
+    // With the event loop running, so that a copy in this same process can answer too.
+    const QDBusMessage answer = m_bus.call(activate, QDBus::BlockWithGui, Clock::milliseconds(answerSeconds));
+    if (answer.type() == QDBusMessage::ReplyMessage)
+        return Answer::Answered;
+    // The bus says so at once where nobody owns the name.
+    const QString error = answer.errorName();
+    const bool noOwner = error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+                         error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
+    return noOwner ? Answer::NoOwner : Answer::Silent;
 }

@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 
-// One running copy of the program per user session: every copy writes the settings and archives
-// whole from what it holds, so a second one would undo the first one's changes. The first copy
-// owns the name org.lumetta.lumetta on the session bus; a later one finds it taken, asks the owner
-// to show itself (Activate on /org/lumetta/lumetta) and ends. Without a session bus a lock file in
-// the runtime folder keeps the later copy out, though it cannot reach the first. The name or the
-// lock is held until this object goes.
+// One running copy of the program on one user's files: every copy writes the settings and archives
+// whole from what it holds, so a second one would undo the first one's changes. Every copy takes
+// an flock on a lock file in the data folder, beside the archives, whatever bus or runtime folder
+// it has. A later copy that finds the lock held asks the running copy over the session bus to show
+// itself (Activate on /org/lumetta/lumetta, the name org.lumetta.lumetta) and ends; without a bus,
+// or from another session, it cannot reach it and only says so. The copy that holds the lock owns
+// the name where it is free; a copy of other files may hold it, and is then asked nothing. The lock
+// and the name are held until this object goes.
 class SingleInstance : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.lumetta.lumetta")
@@ -22,31 +24,29 @@ public:
         Claimed,
         // Another copy runs and has been asked to show itself.
         AskedRunningCopy,
-        // Another copy holds the lock; without a bus it cannot be asked anything.
-        LockedByRunningCopy,
-        // Another copy owns the name but did not answer.
+        // Another copy holds the lock and is not on this bus: another session, or no bus at all.
+        RunningElsewhere,
+        // Another copy holds the lock and owns the name but did not answer.
         RunningCopySilent,
-        // Neither a bus nor a runtime folder to lock in: nothing keeps a second copy out.
+        // The lock file cannot be opened or locked: nothing keeps a second copy out.
         Unguarded,
     };
     Q_ENUM(Claim)
 
-    // Guards with the name on bus when it is connected, else with a lock in runtimeFolder unless
-    // that is empty.
-    SingleInstance(QDBusConnection bus, QString runtimeFolder);
+    // Locks in dataFolder (made 0700 when missing) and offers itself on bus when that is connected.
+    SingleInstance(QDBusConnection bus, QString dataFolder);
     ~SingleInstance() override;
 
-    // The session's guard: the bus that DBUS_SESSION_BUS_ADDRESS names or, without it, the one at
+    // The session's bus: the one that DBUS_SESSION_BUS_ADDRESS names or, without it, the one at
     // $XDG_RUNTIME_DIR/bus; never a bus that libdbus would start for the X display (autolaunch),
     // which a copy on another display, or one started after that bus ended, would not share. The
-    // lock goes into XDG_RUNTIME_DIR, or where that is missing or unfit into the folder Qt puts in
-    // its place (/tmp/runtime-USER), since those copies would still share their files.
+    // lock goes into the data folder the archives are kept in ($XDG_DATA_HOME/Lumetta).
     static std::unique_ptr<SingleInstance> forSession();
 
     Claim claim();
 
     // The line a copy leaves on standard error after its claim; empty when it has nothing to say.
-    static QString notice(Claim claim);
+    QString notice(Claim claim) const;
     // The status a copy ends with after its claim; nothing when it goes on.
     static std::optional<int> exitStatus(Claim claim);
 
@@ -58,11 +58,18 @@ signals:
     void activationRequested();
 
 private:
-    Claim claimName();
-    Claim claimLock();
+    enum class Lock { Taken, Held, Failed };
+    enum class Answer { Answered, NoOwner, Silent };
+
+    QString lockPath() const;
+    Lock takeLock();
+    void offerActivation();
+    Answer askRunningCopy();
 
     QDBusConnection m_bus;
-    QString m_runtimeFolder;
+    QString m_dataFolder;
     bool m_ownsName = false;
     int m_lockDescriptor = -1;
+    // What failed with the lock file, for the notice.
+    QString m_lockFailure;
 };

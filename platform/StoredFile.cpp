@@ -19,8 +19,13 @@ Contents unreadable(const QString& reason) {
     return Contents{State::Unreadable, {}, reason};
 }
 
-Contents systemError() {
-    return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+// A failed call on the entry: its permissions and its links are the entry's own; anything else is a
+// failure of the process or the system at that moment.
+Contents failedCall() {
+    const int error = errno;
+    const bool entrysOwn = error == EACCES || error == EPERM || error == ELOOP;
+    return Contents{
+        entrysOwn ? State::Unreadable : State::FailedForNow, {}, QString::fromLocal8Bit(std::strerror(error))};
 }
 
 // What stands there in words, when it is no regular file; null for a regular file.
@@ -47,7 +52,7 @@ Contents longerThan(qint64 bound) {
 Contents readOpened(int descriptor, qint64 bound) {
     struct stat opened {};
     if (::fstat(descriptor, &opened) != 0)
-        return systemError();
+        return failedCall();
     if (const QString what = whatIsNoFile(opened.st_mode); !what.isNull())
         return unreadable(what);
     if (opened.st_size > bound)
@@ -64,7 +69,7 @@ Contents readOpened(int descriptor, qint64 bound) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return systemError();
+            return failedCall();
         if (got == 0)
             break;
         filled += got;
@@ -79,15 +84,16 @@ Contents read(const QString& path, qint64 bound) {
     const QByteArray name = QFile::encodeName(path);
     struct stat entry {};
     if (::lstat(name.constData(), &entry) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? Contents{} : systemError();
+        return errno == ENOENT || errno == ENOTDIR ? Contents{} : failedCall();
     if (S_ISLNK(entry.st_mode) && ::stat(name.constData(), &entry) != 0)
-        return errno == ENOENT ? unreadable(QStringLiteral("it is a link to nothing")) : systemError();
+        return errno == ENOENT || errno == ENOTDIR ? unreadable(QStringLiteral("it is a link to nothing"))
+                                                   : failedCall();
     // Not even opened: opening a device may do something.
     if (const QString what = whatIsNoFile(entry.st_mode); !what.isNull())
         return unreadable(what);
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
-        return systemError();
+        return failedCall();
     const Contents contents = readOpened(descriptor, bound);
     ::close(descriptor);
     return contents;

@@ -4,7 +4,6 @@
 #include "platform/Log.h"
 #include "platform/PrivateFile.h"
 #include "platform/PropertyList.h"
-#include "platform/StoredFile.h"
 #include "platform/TextForm.h"
 #include "platform/XmlPlist.h"
 
@@ -66,40 +65,29 @@ QString UserDefaults::filePath() const {
 
 void UserDefaults::load() {
     m_values.clear();
-    m_writable = true;
-    const QString path = filePath();
-    const StoredFile::Contents stored = StoredFile::read(path, largestFile);
-    if (stored.state == StoredFile::Contents::State::Absent)
-        return;
-    QString reason = stored.reason;
-    std::optional<PlistValue> root;
-    if (stored.state == StoredFile::Contents::State::Read)
-        root = PropertyList::parse(stored.bytes, &reason);
-    if (root && !root->is(PlistValue::Type::Dictionary)) {
-        root.reset();
-        reason = QStringLiteral("its root is not a dictionary");
-    } else if (root && !PropertyList::toVariant(*root)) {
-        root.reset();
-        reason = QStringLiteral("it holds a reference or a date outside the years 1 to 9999");
-    } else if (root && !XmlPlist::write(*root, &reason, largestFile)) {
-        root.reset(); // it would not come back from the next write as it is, nor be read again
+    m_blocked = KeptFile::load(QStringLiteral("settings"), filePath(), largestFile,
+                               [this](const QByteArray& bytes, QString* reason) { return take(bytes, reason); });
+}
+
+bool UserDefaults::take(const QByteArray& bytes, QString* reason) {
+    const std::optional<PlistValue> root = PropertyList::parse(bytes, reason);
+    if (!root)
+        return false;
+    if (!root->is(PlistValue::Type::Dictionary)) {
+        *reason = QStringLiteral("its root is not a dictionary");
+        return false;
     }
-    if (root) {
-        for (const auto& [key, value] : root->entries()) {
-            if (!m_values.contains(key)) // a key given twice: the first counts, as for every reader of the tree
-                m_values.insert(key, value);
-        }
-        return;
+    if (!PropertyList::toVariant(*root)) {
+        *reason = QStringLiteral("it holds a reference or a date outside the years 1 to 9999");
+        return false;
     }
-    const QString aside = PrivateFile::keepAside(path);
-    if (aside.isNull()) {
-        m_writable = false;
-        logLine(QStringLiteral("Settings file %1 cannot be read (%2) or moved aside; its settings are not saved")
-                    .arg(path, reason));
-    } else {
-        logLine(QStringLiteral("Settings file %1 cannot be read (%2); kept it as %3 and started afresh")
-                    .arg(path, reason, aside));
+    if (!XmlPlist::write(*root, reason, largestFile))
+        return false; // it would not come back from the next write as it is, nor be read again
+    for (const auto& [key, value] : root->entries()) {
+        if (!m_values.contains(key)) // a key given twice: the first counts, as for every reader of the tree
+            m_values.insert(key, value);
     }
+    return true;
 }
 
 const PlistValue* UserDefaults::find(const QString& key) const {
@@ -148,19 +136,22 @@ bool UserDefaults::boolForKey(const QString& key) const {
     }
 }
 
-void UserDefaults::setObject(const QVariant& value, const QString& key) {
+bool UserDefaults::setObject(const QVariant& value, const QString& key, QString* refusal) {
     if (!value.isValid()) {
         removeObjectForKey(key);
-        return;
+        return true;
     }
     QString reason = QStringLiteral("its value has no property-list form");
     const std::optional<PlistValue> node = PropertyList::fromVariant(value);
     if (!node || !XmlPlist::write(*node, &reason)) {
         logLine(QStringLiteral("Setting %1 not stored: %2").arg(key, reason));
-        return;
+        if (refusal)
+            *refusal = reason;
+        return false;
     }
     m_values.insert(key, *node);
     synchronize();
+    return true;
 }
 
 void UserDefaults::setBool(bool value, const QString& key) {
@@ -172,12 +163,12 @@ void UserDefaults::removeObjectForKey(const QString& key) {
         synchronize();
 }
 
-bool UserDefaults::synchronize() {
-    if (!m_writable)
+bool UserDefaults::synchronize(QString* failure) {
+    if (!KeptFile::mayWrite(m_blocked, failure))
         return false;
     PlistValue::Dictionary entries;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         entries.emplace_back(it.key(), it.value());
-    const std::optional<QByteArray> xml = XmlPlist::write(PlistValue(std::move(entries)));
-    return xml && PrivateFile::writeAtomically(filePath(), *xml);
+    const std::optional<QByteArray> xml = XmlPlist::write(PlistValue(std::move(entries)), failure);
+    return xml && PrivateFile::writeAtomically(filePath(), *xml, failure);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/KeptFile.h"
 #include "platform/PlistValue.h"
 
 #include <QMap>
@@ -7,10 +8,12 @@
 #include <QVariant>
 
 // Typed settings, one property-list file per domain in $XDG_CONFIG_HOME/Lumetta/<domain>.plist.
-// Every change is written through at once. A file that cannot be read (anything but a regular file
-// of at most largestFile bytes among others), or whose values would not come back exactly once
-// written again, is renamed aside and the domain starts empty, so nothing a person kept there is
-// overwritten. Values are kept as read, so untouched ones are written back unchanged.
+// Every change is written through at once. A file that cannot be read (a folder, a named pipe, a
+// device, a socket or a link to nothing at the path, a file over largestFile bytes, without read
+// permission or behind too many links, one that is no property list of a dictionary), or whose
+// values would not come back exactly once written again, is renamed aside and the domain starts
+// empty, so nothing a person kept there is overwritten (see KeptFile). Values are kept as read, so
+// untouched ones are written back unchanged.
 class UserDefaults {
 public:
     static constexpr qint64 largestFile = 16 * 1024 * 1024;
@@ -23,10 +26,16 @@ public:
     QVariant objectForKey(const QString& key) const;
     QString stringForKey(const QString& key) const; // Boolean -> "1"/"0", number -> its text; null when absent
     bool boolForKey(const QString& key) const;      // absent -> false
-    void setObject(const QVariant& value, const QString& key); // an invalid QVariant removes
+    // An invalid QVariant removes. A value the file cannot carry (a text with a control character,
+    // say) is not stored, and the one before stays: false, with the reason in words in `refusal`.
+    bool setObject(const QVariant& value, const QString& key, QString* refusal = nullptr);
     void setBool(bool value, const QString& key);
     void removeObjectForKey(const QString& key);
-    bool synchronize(); // writes the domain file now, atomically; false on failure
+    // Writes the domain file now, atomically; false on failure, with the reason in words in `failure`.
+    bool synchronize(QString* failure = nullptr);
+    QString filePath() const;
+    // What keeps every write off the domain file, when its load left one.
+    const std::optional<KeptFile::Blocked>& blocked() const { return m_blocked; }
 
     static void resetForTests(); // forget loaded values (tests change XDG_CONFIG_HOME)
 
@@ -36,11 +45,11 @@ public:
 private:
     explicit UserDefaults(QString domain);
     static UserDefaults& domainNamed(const QString& domain);
-    QString filePath() const;
     void load();
+    bool take(const QByteArray& bytes, QString* reason);
     const PlistValue* find(const QString& key) const;
 
     QString m_domain;
     QMap<QString, PlistValue> m_values;
-    bool m_writable = true; // false when an unreadable file could not be moved out of the way
+    std::optional<KeptFile::Blocked> m_blocked;
 };

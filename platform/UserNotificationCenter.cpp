@@ -6,7 +6,6 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -63,26 +62,45 @@ void UserNotificationCenter::deliver(quint64 id) {
         showInBalloon(pending);
 }
 
+// A service that reads the body as markup is sent the body's characters escaped; the texts hold
+// names from the bridge and paths, never markup of ours. The service is asked each time, as
+// another may have taken its place.
 void UserNotificationCenter::sendToService(const Pending& pending) {
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(service, servicePath, service, QStringLiteral("GetCapabilities"));
+    callService(ask, pending, [this, pending](const QDBusMessage& capabilities) {
+        notify(pending, capabilities.arguments().value(0).toStringList().contains(QStringLiteral("body-markup")));
+    });
+}
+
+void UserNotificationCenter::notify(const Pending& pending, bool bodyIsMarkup) {
     const UserNotification& notification = pending.notification;
     QDBusMessage notify = QDBusMessage::createMethodCall(service, servicePath, service, QStringLiteral("Notify"));
     QVariantMap hints;
     if (!notification.soundName.isEmpty())
         hints.insert(QStringLiteral("sound-name"), notification.soundName);
-    notify << applicationName() << quint32(0) << QString() << notification.title << notification.informativeText
-           << QStringList() << hints << qint32(-1);
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify, serviceTimeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, pending] {
-        watcher->deleteLater();
-        const QDBusPendingReply<quint32> reply = *watcher;
-        if (reply.isError()) {
-            logLine(QStringLiteral("No notification service answered (%1); showing the tray balloon")
-                        .arg(reply.error().name()));
-            showInBalloon(pending);
-            return;
-        }
-        delivered(pending, Route::NotificationService);
-    });
+    const QString body = bodyIsMarkup ? notification.informativeText.toHtmlEscaped() : notification.informativeText;
+    notify << applicationName() << quint32(0) << QString() << notification.title << body << QStringList() << hints
+           << qint32(-1);
+    callService(notify, pending,
+                [this, pending](const QDBusMessage&) { delivered(pending, Route::NotificationService); });
+}
+
+void UserNotificationCenter::callService(const QDBusMessage& call, const Pending& pending,
+                                         std::function<void(const QDBusMessage& reply)> answered) {
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, serviceTimeoutMilliseconds), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, pending, answered = std::move(answered)] {
+                watcher->deleteLater();
+                const QDBusMessage reply = watcher->reply();
+                if (reply.type() != QDBusMessage::ErrorMessage) {
+                    answered(reply);
+                    return;
+                }
+                logLine(QStringLiteral("No notification service answered (%1); showing the tray balloon")
+                            .arg(reply.errorName()));
+                showInBalloon(pending);
+            });
 }
 
 void UserNotificationCenter::showInBalloon(const Pending& pending) {

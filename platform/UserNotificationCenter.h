@@ -7,11 +7,15 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+class QDBusMessage;
 class StatusItem;
 
 // Delivers notifications at their delivery date through the desktop's notification service
-// (org.freedesktop.Notifications on the session bus). Where no service answers, the tray item's
-// balloon shows them instead. The wait for the delivery date runs on the layer's clock.
+// (org.freedesktop.Notifications on the session bus), their texts shown as they stand also where
+// the service reads markup. Where no service answers, the tray item's balloon shows them instead.
+// The wait for the delivery date runs on the layer's clock.
 class UserNotificationCenter : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +52,10 @@ private:
 
     void deliver(quint64 id);
     void sendToService(const Pending& pending);
+    void notify(const Pending& pending, bool bodyIsMarkup);
+    // The reply goes to `answered`; where the service does not answer, the balloon shows instead.
+    void callService(const QDBusMessage& call, const Pending& pending,
+                     std::function<void(const QDBusMessage& reply)> answered);
     void showInBalloon(const Pending& pending);
     void delivered(const Pending& pending, Route route);
 

@@ -1,5 +1,6 @@
 #include "windows/CloudCopies.h"
 
+#include "model/LumettaArchiveFile.h"
 #include "model/RZLumettaPresetStore.h"
 #include "platform/CloudMirror.h"
 #include "platform/KeyedArchiver.h"
@@ -25,7 +26,7 @@ void storePresetList() {
 }
 
 void storeArchiveFile(const QString& path, const KeyedUnarchiver::DecodableClasses& classes, const QString& key) {
-    const StoredFile::Contents stored = StoredFile::read(path, KeyedUnarchiver::largestArchiveFile);
+    const StoredFile::Contents stored = StoredFile::read(path, LumettaArchiveFile::largestFile);
     std::optional<QVariant> root;
     if (stored.state == StoredFile::Contents::State::Read)
         root = KeyedUnarchiver::unarchiveObjectWithData(stored.bytes, classes);

@@ -26,6 +26,8 @@ public:
     explicit InformationalAlert(QWidget* window)
         : QMessageBox(QMessageBox::Information, QStringLiteral("Lumetta"), QString(), QMessageBox::Ok, window) {
         setDefaultButton(QMessageBox::Ok);
+        // The texts name the account as its service gives it.
+        setTextFormat(Qt::PlainText);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/DisplayText.h"
 #include "platform/InterfaceActions.h"
 #include "platform/InterfaceLoader.h"
+#include "platform/PlainToolTip.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
 #include "platform/WindowPlacement.h"
@@ -51,6 +52,8 @@ void RZWindowController::bindOutlets(InterfaceLoader& loader) {
     m_label = loader.outlet<QLabel>(QStringLiteral("label"));
     m_buttonOnOff = loader.outlet<QPushButton>(QStringLiteral("buttonOnOff"));
     m_brightnessSlider = loader.outlet<QSlider>(QStringLiteral("brightnessSlider"));
+    // Its tool tip is the chosen lamp's label.
+    showToolTipAsPlainText(m_brightnessSlider);
     connectInterfaceActions(
         loader.root(), loader.fileName(),
         {

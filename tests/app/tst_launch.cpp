@@ -2,14 +2,16 @@
 // new username, the preferences and the discovery that follows.
 #include "app/RZLumettaAppDelegate.h"
 #include "bridge/RZJSONConnection.h"
+#include "model/LumettaArchiveFile.h"
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPresetStore.h"
 #include "model/SettingsKeys.h"
 #include "platform/BinaryPlist.h"
-#include "platform/KeyedUnarchiver.h"
 #include "platform/Menu.h"
+#include "platform/PrivateFile.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "support/DescriptorsUsedUp.h"
 #include "support/FilePermissionsBind.h"
 #include "support/IsolatedSettings.h"
 #include "support/LoopbackDiscovery.h"
@@ -18,6 +20,7 @@
 #include "support/ToldNotices.h"
 #include "support/WaitOnClock.h"
 #include "windows/RZLumettaPrefsViewController.h"
+#include "windows/UserNotices.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -49,10 +52,22 @@ private slots:
     void unreadableSettingsFileKeptAside();
     void settingsFromElsewhereAreKept();
     void obstaclesAtEveryPathAreMovedAside();
+    void damagedFileIsToldOnce_data();
+    void damagedFileIsToldOnce();
+    void fileThatFailedForNowIsToldAndKept_data();
+    void fileThatFailedForNowIsToldAndKept();
+    void folderThatIsAFileIsTold_data();
+    void folderThatIsAFileIsTold();
     void storeThatCannotBeSavedIsToldAtLaunch();
 
 private:
     QString dataFolder() const { return QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Lumetta"); }
+    QString settingsFolder() const { return m_settings->configPath() + QStringLiteral("/Lumetta"); }
+    // Where a file of that name is kept, and what it keeps in words.
+    QString keptPath(const QString& fileName) const;
+    static QString keptWhat(const QString& fileName);
+    // Once the preferences of a first run search: the launch has done all it does by itself.
+    void waitForTheFirstRunsSearch();
 
     std::unique_ptr<LoopbackDiscovery> m_discovery;
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -80,6 +95,20 @@ void TestLaunch::cleanup() {
     QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
     m_settings.reset();
     m_discovery.reset();
+}
+
+QString TestLaunch::keptPath(const QString& fileName) const {
+    return (fileName.endsWith(QStringLiteral(".archive")) ? dataFolder() : settingsFolder()) + u'/' + fileName;
+}
+
+QString TestLaunch::keptWhat(const QString& fileName) {
+    if (fileName.endsWith(QStringLiteral(".plist")))
+        return QStringLiteral("settings");
+    return fileName.section(u'.', 0, 0);
+}
+
+void TestLaunch::waitForTheFirstRunsSearch() {
+    QTRY_VERIFY(prefsControl<QDialog>(*m_delegate->pvc(), "discoverySheet")->isVisible());
 }
 
 void TestLaunch::firstRunTest_data() {
@@ -214,8 +243,7 @@ void TestLaunch::unreadableSettingsFileKeptAside() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(damaged);
     file.close();
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("Settings file .*%1 cannot be read \\(.*%2.*\\); "
-                                                                      "kept it as")
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("/%1 cannot be read \\(.*%2.*\\); kept it as")
                                                            .arg(QRegularExpression::escape(fileName),
                                                                 QRegularExpression::escape(reason))));
     m_settings->reload();
@@ -263,19 +291,21 @@ void TestLaunch::settingsFromElsewhereAreKept() {
 }
 
 // Whatever stands at the four paths, the launch neither waits nor reads without end; each is moved
-// aside whole, and the launch's own saves land.
+// aside whole, the launch's own saves land, and the user learns where each one is kept.
 void TestLaunch::obstaclesAtEveryPathAreMovedAside() {
-    const QString config = m_settings->configPath() + QStringLiteral("/Lumetta/");
-    const QList<std::tuple<QString, PathObstacle, qint64>> obstacles{
-        {config + QStringLiteral("Lumetta.plist"), PathObstacle::NamedPipe, UserDefaults::largestFile},
-        {config + QStringLiteral("lumetta2.plist"), PathObstacle::LinkToDevice, UserDefaults::largestFile},
-        {dataFolder() + QStringLiteral("/presets.archive"), PathObstacle::NamedPipe,
-         KeyedUnarchiver::largestArchiveFile},
-        {dataFolder() + QStringLiteral("/groups.archive"), PathObstacle::Folder, KeyedUnarchiver::largestArchiveFile}};
+    const QList<std::pair<QString, PathObstacle>> obstacles{
+        {QStringLiteral("Lumetta.plist"), PathObstacle::NamedPipe},
+        {QStringLiteral("lumetta2.plist"), PathObstacle::LinkToDevice},
+        {QStringLiteral("presets.archive"), PathObstacle::NamedPipe},
+        {QStringLiteral("groups.archive"), PathObstacle::Folder}};
     QList<QByteArray> originals;
-    for (const auto& [path, obstacle, bound] : obstacles) {
-        QVERIFY(placePathObstacle(obstacle, path, bound));
-        originals << entryIdentity(path);
+    QStringList notices;
+    for (const auto& [file, obstacle] : obstacles) {
+        QVERIFY(placePathObstacle(obstacle, keptPath(file), 0));
+        originals << entryIdentity(keptPath(file));
+        notices << QStringLiteral(
+                       "Not Read: The %1 could not be read from %2; the file is kept beside it as %3.unreadable")
+                       .arg(keptWhat(file), keptPath(file), file);
     }
     const ToldNotices told;
     m_settings->reload();
@@ -285,11 +315,136 @@ void TestLaunch::obstaclesAtEveryPathAreMovedAside() {
     QVERIFY(m_delegate->statusBarMenu());
     QVERIFY(m_delegate->pvc()->view()->window()->isVisible());
     for (qsizetype i = 0; i < obstacles.size(); ++i)
-        QCOMPARE(entryIdentity(std::get<0>(obstacles.at(i)) + QStringLiteral(".unreadable")), originals.at(i));
-    QVERIFY(QFileInfo(config + QStringLiteral("Lumetta.plist")).isFile());
-    QVERIFY(QFileInfo(config + QStringLiteral("lumetta2.plist")).isFile());
-    QTRY_VERIFY(prefsControl<QDialog>(*m_delegate->pvc(), "discoverySheet")->isVisible());
-    QCOMPARE(told.texts(), QStringList());
+        QCOMPARE(entryIdentity(keptPath(obstacles.at(i).first) + QStringLiteral(".unreadable")), originals.at(i));
+    QVERIFY(QFileInfo(keptPath(QStringLiteral("Lumetta.plist"))).isFile());
+    QVERIFY(QFileInfo(keptPath(QStringLiteral("lumetta2.plist"))).isFile());
+    waitForTheFirstRunsSearch();
+    QStringList toldSorted = told.texts();
+    toldSorted.sort();
+    notices.sort();
+    QCOMPARE(toldSorted, notices);
+}
+
+void TestLaunch::damagedFileIsToldOnce_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray truncatedXml = "<?xml version=\"1.0\"?><plist><dict><key>Lumetta";
+    const QByteArray truncatedBinary("bplist00\xd1\x01\x02", 11);
+    QTest::newRow("settings") << "Lumetta.plist" << truncatedXml;
+    QTest::newRow("second settings domain") << "lumetta2.plist" << truncatedBinary;
+    QTest::newRow("presets") << "presets.archive" << truncatedBinary;
+    QTest::newRow("groups") << "groups.archive" << truncatedXml;
+}
+
+// A file that reads but does not decode is moved aside at once, and the user learns where it is kept,
+// once, however often the launch writes in its place.
+void TestLaunch::damagedFileIsToldOnce() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, damaged);
+    const QString path = keptPath(fileName);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    const ToldNotices told;
+    m_settings->reload();
+
+    m_delegate->applicationDidFinishLaunching();
+
+    const QStringList notice{
+        QStringLiteral("Not Read: The %1 could not be read from %2; the file is kept beside it as %3.unreadable")
+            .arg(keptWhat(fileName), path, fileName)};
+    QTRY_COMPARE(told.texts(), notice);
+    waitForTheFirstRunsSearch();
+    QCOMPARE(told.texts(), notice);
+    QFile aside(path + QStringLiteral(".unreadable"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), damaged);
+}
+
+void TestLaunch::fileThatFailedForNowIsToldAndKept_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("settings") << "Lumetta.plist";
+    QTest::newRow("presets") << "presets.archive";
+    QTest::newRow("groups") << "groups.archive";
+}
+
+// A good file that could not be read for a reason of the process (no descriptor left) when it was
+// loaded: it stays as it is through the launch, which writes nothing over it, and the user learns
+// that nothing is kept there this session.
+void TestLaunch::fileThatFailedForNowIsToldAndKept() {
+    QFETCH(QString, fileName);
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(storedUsername, LumettaAPIUsernamePrefKey);
+    RZLumettaPresetStore::sharedStore()->createPreset();
+    QVERIFY(RZLumettaPresetStore::sharedStore()->save());
+    RZLumettaGroupStore::sharedStore()->createGroup();
+    QVERIFY(RZLumettaGroupStore::sharedStore()->save());
+    RZLumettaPresetStore::resetForTests();
+    RZLumettaGroupStore::resetForTests();
+    const QString path = keptPath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    file.close();
+    {
+        const DescriptorsUsedUp usedUp;
+        QVERIFY(usedUp.hold());
+        if (fileName == u"Lumetta.plist")
+            m_settings->reload();
+        else if (fileName == u"presets.archive")
+            RZLumettaPresetStore::sharedStore();
+        else
+            RZLumettaGroupStore::sharedStore();
+    }
+    const ToldNotices told;
+
+    m_delegate->applicationDidFinishLaunching();
+
+    const QStringList notice{QStringLiteral("Not Saved: The %1 cannot be written to disk this session: %2 could not "
+                                            "be read (Too many open files)")
+                                 .arg(keptWhat(fileName), path)};
+    QTRY_COMPARE(told.texts(), notice);
+    waitForTheFirstRunsSearch();
+    QCOMPARE(told.texts(), notice);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kept);
+    QVERIFY(!PrivateFile::entryExists(path + QStringLiteral(".unreadable")));
+}
+
+void TestLaunch::folderThatIsAFileIsTold_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("settings folder") << "Lumetta.plist";
+    QTest::newRow("data folder") << "presets.archive";
+}
+
+// A regular file where the settings or the data folder should be: each write fails, the log says
+// why, and the user is told once which file could not be written, and why.
+void TestLaunch::folderThatIsAFileIsTold() {
+    QFETCH(QString, fileName);
+    const QString path = keptPath(fileName);
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.write("a file where the folder should be");
+    blocker.close();
+    QTest::ignoreMessage(QtInfoMsg, QStringLiteral("Cannot write %1: %2 is not a folder").arg(path, folder).toUtf8());
+    const ToldNotices told;
+    m_settings->reload();
+
+    m_delegate->applicationDidFinishLaunching();
+    waitForTheFirstRunsSearch();
+    if (fileName == u"presets.archive") {
+        RZLumettaPresetStore::sharedStore()->createPreset();
+        QVERIFY(!savePresets());
+    }
+
+    QTRY_COMPARE(told.texts(),
+                 QStringList{QStringLiteral("Not Saved: The %1 could not be written to disk: %2 (%3 is not a "
+                                            "folder)")
+                                 .arg(keptWhat(fileName), path, folder)});
 }
 
 // A named pipe at the presets' path in a data folder that is not the user's to change: it cannot be
@@ -297,7 +452,7 @@ void TestLaunch::obstaclesAtEveryPathAreMovedAside() {
 // anything.
 void TestLaunch::storeThatCannotBeSavedIsToldAtLaunch() {
     const QString path = dataFolder() + QStringLiteral("/presets.archive");
-    QVERIFY(placePathObstacle(PathObstacle::NamedPipe, path, KeyedUnarchiver::largestArchiveFile));
+    QVERIFY(placePathObstacle(PathObstacle::NamedPipe, path, LumettaArchiveFile::largestFile));
     const QByteArray original = entryIdentity(path);
     if (::chown(QFile::encodeName(dataFolder()).constData(), 65534, 65534) != 0)
         QSKIP("only root can give the data folder to another user");

@@ -15,11 +15,13 @@
 #include "platform/UserDefaults.h"
 #include "support/MenuDescription.h"
 #include "support/MenuDriver.h"
+#include "support/ShownText.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
@@ -63,8 +65,33 @@ QStringList rgbEntries(const QString& tip) {
     return entries;
 }
 
+// A group's submenu once the read has answered: its own 18 entries, then a separator and a check
+// box for each of the bridge's 3 lamps.
+constexpr int groupSubmenuEntries = 18 + 1 + 3;
+
 MenuItem* entryTitled(const Menu* menu, const QString& title) {
     return menu ? menu->itemWithTitle(title) : nullptr;
+}
+
+// Where the pointer rests for the tool tips `text` in the open menu: over each entry and each
+// control of an entry's view that carries it.
+QList<QPoint> placesOfToolTip(const Menu& menu, const QString& text) {
+    QList<QPoint> places;
+    const QMenu* shown = menu.qMenu();
+    for (const MenuItem* item : menu.items()) {
+        if (!item->view()) {
+            if (item->toolTip() == text)
+                places.append(shown->actionGeometry(item->qAction()).center());
+            continue;
+        }
+        QList<QWidget*> controls = item->view()->findChildren<QWidget*>();
+        controls.prepend(item->view());
+        for (const QWidget* control : controls) {
+            if (control->toolTip() == text)
+                places.append(control->mapTo(shown, control->rect().center()));
+        }
+    }
+    return places;
 }
 
 } // namespace
@@ -88,6 +115,8 @@ private slots:
     void groupReadChecksMembers_data();
     void groupReadChecksMembers();
     void groupsOfOneNameEachGetTheirOwnBoxes();
+    void groupToolTipsShowTheNameAsItStands_data();
+    void groupToolTipsShowTheNameAsItStands();
     void aRebuildReadsOnce_data();
     void aRebuildReadsOnce();
     void groupReadWithoutLampsAppendsNothing_data();
@@ -264,14 +293,22 @@ void TestStatusMenu::groupSubmenu() {
 void TestStatusMenu::groupReadChecksMembers_data() {
     QTest::addColumn<QStringList>("lampArray");
     QTest::addColumn<QList<bool>>("checked");
-    QTest::newRow("no members") << QStringList{} << QList<bool>{false, false, false};
-    QTest::newRow("first and third") << QStringList{"0", "2"} << QList<bool>{true, false, true};
-    QTest::newRow("indexes beyond the lamps") << QStringList{"3", "-1", "01"} << QList<bool>{false, false, false};
+    QTest::addColumn<QString>("firstLampName");
+    QTest::newRow("no members") << QStringList{} << QList<bool>{false, false, false} << "Lamp 1";
+    QTest::newRow("first and third") << QStringList{"0", "2"} << QList<bool>{true, false, true} << "Lamp 1";
+    QTest::newRow("indexes beyond the lamps")
+        << QStringList{"3", "-1", "01"} << QList<bool>{false, false, false} << "Lamp 1";
+    // Shown as the main menu shows it, not as markup.
+    QTest::newRow("a lamp name that looks like markup")
+        << QStringList{"0"} << QList<bool>{true, false, false} << "<u>Desk</u> <i>2</i>";
 }
 
 void TestStatusMenu::groupReadChecksMembers() {
     QFETCH(QStringList, lampArray);
     QFETCH(QList<bool>, checked);
+    QFETCH(QString, firstLampName);
+    m_fixture->bridge.sim.removeLight(1);
+    m_fixture->bridge.sim.addLight(firstLampName, 1);
     m_fixture->addGroup("Desk", lampArray);
     launch();
     Menu* submenu = entryTitled(menu(), "Desk")->submenu();
@@ -280,7 +317,8 @@ void TestStatusMenu::groupReadChecksMembers() {
 
     QStringList expected{"---"};
     for (int i = 0; i < 3; ++i) {
-        const QString label = QStringLiteral(" Lamp %1\\n\\t").arg(i + 1);
+        const QString name = i == 0 ? firstLampName : QStringLiteral("Lamp %1").arg(i + 1);
+        const QString label = QStringLiteral(" %1\\n\\t").arg(name);
         expected << QStringLiteral("\"%1\" action rep=group:Desk view=[holder 200x35 {checkbox \"%1\" 20x20 at 10,5 %2 "
                                    "tip=\"Desk\" tag=%3, label \"%1\" 200x20 at 30,5}]")
                         .arg(label, checked[i] ? "on" : "off")
@@ -308,6 +346,32 @@ void TestStatusMenu::groupsOfOneNameEachGetTheirOwnBoxes() {
     }
 }
 
+void TestStatusMenu::groupToolTipsShowTheNameAsItStands_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Living";
+    QTest::newRow("looks like markup") << "<b>Den</b> & <i>Co</i>";
+}
+
+// The entries and controls of a group's submenu and of its colour submenus carry the group's name
+// as their tool tip, and it shows as it stands.
+void TestStatusMenu::groupToolTipsShowTheNameAsItStands() {
+    QFETCH(QString, name);
+    m_fixture->addGroup(name, {"0"});
+    launch();
+    waitForReads();
+    Menu* submenu = entryTitled(menu(), name)->submenu();
+    for (Menu* shown : {submenu, entryTitled(submenu, "Set with Hex Color")->submenu(),
+                        entryTitled(submenu, "Set with RGB Color")->submenu()}) {
+        shown->popUp(QPoint(40, 60));
+        QVERIFY(QTest::qWaitForWindowExposed(shown->qMenu()));
+        const QList<QPoint> places = placesOfToolTip(*shown, name);
+        QVERIFY(!places.isEmpty());
+        for (const QPoint& place : places)
+            QCOMPARE(toolTipShownAt(shown->qMenu(), place), name);
+        shown->close();
+    }
+}
+
 // The group submenus take their boxes from the read of the lamp entries: a rebuild reads the bridge
 // once, however many groups it lists.
 void TestStatusMenu::aRebuildReadsOnce_data() {
@@ -325,7 +389,7 @@ void TestStatusMenu::aRebuildReadsOnce() {
     waitForReads();
     QCOMPARE(m_fixture->reads(), 1);
     for (int g = 0; g < groups; ++g)
-        QCOMPARE(menu()->itemAtIndex(1 + g)->submenu()->numberOfItems(), 18 + 1 + 3);
+        QCOMPARE(menu()->itemAtIndex(1 + g)->submenu()->numberOfItems(), groupSubmenuEntries);
     m_delegate->pingTimerDidFire();
     waitForReads();
     QCOMPARE(m_fixture->reads(), 2);
@@ -366,29 +430,40 @@ void TestStatusMenu::groupReadFillsTheSubmenuOfItsRebuild() {
     waitForReads();
     for (const auto& built : {first, second}) {
         Menu* submenu = entryTitled(built.get(), "Hall")->submenu();
-        QCOMPARE(submenu->numberOfItems(), 18 + 1 + 3);
+        QCOMPARE(submenu->numberOfItems(), groupSubmenuEntries);
     }
 }
 
-// The label and field entries of the colour entry submenus rebuild the menu and pop it up again.
+// The label entries of the colour entry submenus rebuild the menu and pop it up again. Return on a
+// field's row leaves the menu open as it is: the field is for typing, and only what it shows acts.
 void TestStatusMenu::colorEntryLabelsToggleTheMenu_data() {
     QTest::addColumn<QString>("submenu");
     QTest::addColumn<int>("entry");
-    QTest::newRow("hexadecimal label") << "Set with Hex Color" << 0;
-    QTest::newRow("hexadecimal field") << "Set with Hex Color" << 1;
-    QTest::newRow("green label") << "Set with RGB Color" << 2;
-    QTest::newRow("blue field") << "Set with RGB Color" << 5;
+    QTest::addColumn<bool>("toggles");
+    QTest::newRow("hexadecimal label") << "Set with Hex Color" << 0 << true;
+    QTest::newRow("hexadecimal field") << "Set with Hex Color" << 1 << false;
+    QTest::newRow("green label") << "Set with RGB Color" << 2 << true;
+    QTest::newRow("blue field") << "Set with RGB Color" << 5 << false;
 }
 
 void TestStatusMenu::colorEntryLabelsToggleTheMenu() {
     QFETCH(QString, submenu);
     QFETCH(int, entry);
+    QFETCH(bool, toggles);
     launch();
     Application::orderFront(m_delegate->pvc()->view()->window());
     QTRY_VERIFY(Application::shared().isActive());
     const std::shared_ptr<Menu> before = m_delegate->statusBarMenu();
     Menu* all = entryTitled(before.get(), "«All»")->submenu();
-    QVERIFY(chooseEntry(*entryTitled(all, submenu)->submenu()->itemAtIndex(entry)));
+    Menu* entries = entryTitled(all, submenu)->submenu();
+    QVERIFY(chooseEntry(*entries->itemAtIndex(entry)));
+    if (!toggles) {
+        QCOMPARE(m_delegate->statusBarMenu(), before);
+        QVERIFY(entries->isOpen());
+        before->close();
+        waitForReads();
+        return;
+    }
     QVERIFY(m_delegate->statusBarMenu() != before);
     const std::shared_ptr<Menu> popped = m_delegate->statusBarMenu();
     QVERIFY(popped->isOpen());

@@ -44,7 +44,7 @@ private slots:
 
 private:
     QTemporaryDir m_home;
-    // The program's own session, where it meets no other copy that would keep it from starting.
+    // A session bus of the test's own: nothing the program tells the desktop reaches a real one.
     PrivateSessionBus m_sessionBus;
     SimBridge m_bridge;
     QUdpSocket m_silentSsdpTarget;

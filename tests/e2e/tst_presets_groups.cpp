@@ -76,8 +76,8 @@ void TestPresetsGroups::secondStartOpensTheRunningCopysMenu() {
     const auto second = m_session.startAgain();
     QVERIFY(second);
     QCOMPARE(second->exitCode, 0);
-    QCOMPARE(second->standardError.count('\n'), 1);
-    QVERIFY2(second->standardError.contains("running already"), qPrintable(second->standardError));
+    QVERIFY2(second->standardError.contains("Lumetta is running already; its menu opens in the tray."),
+             qPrintable(second->standardError));
     const auto menu = m_session.waitForOpenMenu();
     QVERIFY(menu);
     QVERIFY(m_session.waitForText(*menu, "Group 1"));

@@ -147,7 +147,8 @@ void TestFullDisk::launchKeepsThePairing() {
     {
         RZLumettaAppDelegate delegate;
         delegate.applicationDidFinishLaunching();
-        QTRY_COMPARE(told.texts(), QStringList{"Not Saved: The settings could not be written to disk"});
+        QTRY_COMPARE(told.texts(), QStringList{"Not Saved: The settings could not be written to disk: " +
+                                               settingsPath() + " (No space left on device)"});
         BridgeFixture::waitUntilIdle();
     }
     QCOMPARE(bytesOf(settingsPath()), before);
@@ -160,18 +161,18 @@ void TestFullDisk::launchKeepsThePairing() {
 
 void TestFullDisk::failedSavesAreTold_data() {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("what");
     QTest::newRow("preset made from the menu") << "create preset"
-                                               << "The presets could not be written to disk";
+                                               << "presets";
     QTest::newRow("lamp checked into a group") << "check lamp"
-                                               << "The groups could not be written to disk";
+                                               << "groups";
     QTest::newRow("option switched in the preferences") << "switch option"
-                                                        << "The settings could not be written to disk";
+                                                        << "settings";
 }
 
 void TestFullDisk::failedSavesAreTold() {
     QFETCH(QString, action);
-    QFETCH(QString, told);
+    QFETCH(QString, what);
     BridgeFixture bridge;
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(bridge.sim.hostWithPort(), LumettaHostPrefKey);
@@ -204,7 +205,12 @@ void TestFullDisk::failedSavesAreTold() {
     }
 
     QVERIFY(BridgeFixture::waitUntilIdle());
-    QTRY_COMPARE(notices.texts(), QStringList{"Not Saved: " + told});
+    const QString path = what == u"presets"  ? presets->presetArchivePath()
+                         : what == u"groups" ? groups->groupArchivePath()
+                                             : settingsPath();
+    QTRY_COMPARE(notices.texts(), QStringList{QStringLiteral("Not Saved: The %1 could not be written to disk: %2 (No "
+                                                             "space left on device)")
+                                                  .arg(what, path)});
     QCOMPARE(bytesOf(settingsPath()), settingsBefore);
     QCOMPARE(bytesOf(presets->presetArchivePath()), presetsBefore);
     QCOMPARE(bytesOf(groups->groupArchivePath()), groupsBefore);

@@ -39,7 +39,8 @@ public:
 
 private:
     friend class LumettaItemStore<ItemStore, Item>;
-    ItemStore() : LumettaItemStore(QStringLiteral("items.archive"), QStringLiteral("Item %1")) {}
+    ItemStore()
+        : LumettaItemStore(QStringLiteral("items.archive"), QStringLiteral("items"), QStringLiteral("Item %1")) {}
 };
 
 QStringList namesOf(ItemStore& store) {
@@ -184,7 +185,8 @@ private slots:
         placeFile(contents);
         auto store = ItemStore::sharedStore();
         QVERIFY(store->items().isEmpty());
-        QCOMPARE(contentsOf(archiveFile()), contents);
+        QVERIFY(!QFile::exists(archiveFile()));
+        QCOMPARE(contentsOf(archiveFile() + ".unreadable"), contents);
 
         store->appendNewItem();
         QVERIFY(store->save());

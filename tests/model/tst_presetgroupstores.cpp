@@ -3,6 +3,7 @@
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPresetStore.h"
 #include "support/ArchiveFixtures.h"
+#include "support/DescriptorsUsedUp.h"
 #include "support/IndependentArchiveReader.h"
 #include "support/PathObstacles.h"
 #include "support/SnapshotFixture.h"
@@ -205,7 +206,8 @@ private slots:
                                                                     QRegularExpression::escape(reason))));
         QVERIFY(RZLumettaPresetStore::sharedStore()->allPresets().isEmpty());
         QVERIFY(RZLumettaGroupStore::sharedStore()->allGroups().isEmpty());
-        QCOMPARE(contentsOf(dataFolder() + '/' + file), archive);
+        QVERIFY(!QFile::exists(dataFolder() + '/' + file));
+        QCOMPARE(contentsOf(dataFolder() + '/' + file + ".unreadable"), archive);
 
         QVERIFY(saveOneItemInto(file));
         QCOMPARE(contentsOf(dataFolder() + '/' + file + ".unreadable"), archive);
@@ -217,7 +219,7 @@ private slots:
     // at the load, which neither waits nor reads without end, and the session's saves land.
     void obstacleIsMovedAsideAtTheLoad_data() { addPathObstacleRows({"presets.archive", "groups.archive"}); }
     void obstacleIsMovedAsideAtTheLoad() {
-        const PathObstacleRow row(dataFolder(), KeyedUnarchiver::largestArchiveFile);
+        const PathObstacleRow row(dataFolder(), LumettaArchiveFile::largestFile);
         QVERIFY(row.placed());
         if (!row.permissionsBind())
             QSKIP("root's capabilities cannot be dropped here");
@@ -225,13 +227,42 @@ private slots:
         QVERIFY(RZLumettaPresetStore::sharedStore()->allPresets().isEmpty());
         QVERIFY(RZLumettaGroupStore::sharedStore()->allGroups().isEmpty());
         QVERIFY(row.movedAside());
-        QVERIFY(!RZLumettaPresetStore::sharedStore()->cannotBeSaved());
-        QVERIFY(!RZLumettaGroupStore::sharedStore()->cannotBeSaved());
+        QVERIFY(!RZLumettaPresetStore::sharedStore()->blocked());
+        QVERIFY(!RZLumettaGroupStore::sharedStore()->blocked());
 
         QVERIFY(saveOneItemInto(row.file()));
         resetStores();
         QCOMPARE(itemsIn(row.file()), 1);
         QVERIFY(row.movedAside());
+    }
+
+    // A failure of the process, not of the file: it stays where it is, no save lands over it while the
+    // store lives, and the next load reads it.
+    void archiveThatFailedForNowIsLeftAsItIs_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("presets") << "presets.archive";
+        QTest::newRow("groups") << "groups.archive";
+    }
+    void archiveThatFailedForNowIsLeftAsItIs() {
+        QFETCH(QString, file);
+        QVERIFY(saveOneItemInto(file));
+        const QString path = dataFolder() + '/' + file;
+        const QByteArray kept = contentsOf(path);
+        resetStores();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("%1 cannot be read for now \\(Too many open "
+                                                                          "files\\); left it as it is")
+                                                               .arg(QRegularExpression::escape(path))));
+        {
+            const DescriptorsUsedUp usedUp;
+            QVERIFY(usedUp.hold());
+            QCOMPARE(itemsIn(file), 0);
+        }
+
+        QVERIFY(!saveOneItemInto(file));
+        QCOMPARE(contentsOf(path), kept);
+        QVERIFY(!QFile::exists(path + ".unreadable"));
+        resetStores();
+        QCOMPARE(itemsIn(file), 1);
     }
 
     void independentReaderAgrees() {

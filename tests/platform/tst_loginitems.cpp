@@ -26,7 +26,8 @@ private slots:
     void entriesFoundOrNot_data();
     void entriesFoundOrNot();
     void entryThatCannotBeWrittenReportsFailure();
-    void pipeAtTheEntryPathIsNotWaitedOn();
+    void obstacleAtTheEntryPathIsNoEntry_data();
+    void obstacleAtTheEntryPathIsNoEntry();
     void changesFromOutsideAreReported();
     void autostartFolderMadeLaterIsWatched();
 
@@ -135,9 +136,15 @@ void TestLoginItems::entryThatCannotBeWrittenReportsFailure() {
     QVERIFY(QFileInfo(items.entryPath()).isDir());
 }
 
-void TestLoginItems::pipeAtTheEntryPathIsNotWaitedOn() {
+void TestLoginItems::obstacleAtTheEntryPathIsNoEntry_data() {
+    addPathObstacleRows({"lumetta.desktop"});
+}
+
+// Whatever stands there, the look neither waits (a named pipe) nor reads without end (/dev/zero).
+void TestLoginItems::obstacleAtTheEntryPathIsNoEntry() {
+    QFETCH(PathObstacle, obstacle);
     LoginItems items;
-    QVERIFY(placePathObstacle(PathObstacle::NamedPipe, items.entryPath(), 0));
+    QVERIFY(placePathObstacle(obstacle, items.entryPath(), 0));
     QVERIFY(!items.containsApplication());
 }
 

@@ -2,7 +2,9 @@
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/Timer.h"
+#include "support/MenuDriver.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QScreen>
 #include <QSlider>
@@ -54,6 +56,61 @@ MenuItem* addSliderEntry(Menu& menu, const QString& title) {
     return entry;
 }
 
+// A blue square, as a blue lamp's swatch is.
+QPixmap blueSwatch() {
+    QPixmap swatch(15, 15);
+    swatch.fill(QColor(0, 0, 255));
+    return swatch;
+}
+
+int bluePixels(const QImage& image, const QRect& area) {
+    int blue = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            blue += image.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+    }
+    return blue;
+}
+
+// A menu with a lamp's entry (its submenu holding one more), a slider entry below it and one more
+// entry with a submenu after that, opened.
+struct MenuWithSlider {
+    MenuWithSlider() {
+        lampMenu->addItem("Set with Hex Color")->setSubmenu(hexMenu);
+        hexMenu->addItem("Hex Color Value", [this](MenuItem*) { ++actions; });
+        menu->addItem(" Kitchen\n\t")->setSubmenu(lampMenu);
+        MenuItem* entry = addSliderEntry(*menu, " Kitchen\n\t");
+        entry->setAction([this](MenuItem*) { ++actions; });
+        slider = qobject_cast<QSlider*>(entry->view());
+        slider->setRange(0, 255);
+        slider->setValue(100);
+        QObject::connect(slider, &QSlider::valueChanged, slider, [this](int value) { values << value; });
+        menu->addItem("All")->setSubmenu(allMenu);
+        allMenu->addItem("On", [this](MenuItem*) { ++actions; });
+        menu->popUp(QPoint(10, 10));
+    }
+    bool openSubmenus(const QString& open) {
+        if (!QTest::qWaitForWindowExposed(menu->qMenu()))
+            return false;
+        if (open == "lamp")
+            return openSubmenuOf(*menu->itemAtIndex(0));
+        if (open == "hex")
+            return openSubmenuOf(*menu->itemAtIndex(0)) && openSubmenuOf(*lampMenu->itemAtIndex(0));
+        if (open == "below")
+            return openSubmenuOf(*menu->itemAtIndex(2));
+        return true;
+    }
+    ~MenuWithSlider() { menu->close(); }
+
+    std::shared_ptr<Menu> menu = Menu::create();
+    std::shared_ptr<Menu> lampMenu = Menu::create();
+    std::shared_ptr<Menu> hexMenu = Menu::create();
+    std::shared_ptr<Menu> allMenu = Menu::create();
+    QSlider* slider = nullptr;
+    QList<int> values;
+    int actions = 0;
+};
+
 } // namespace
 
 class TestMenu : public QObject {
@@ -72,6 +129,12 @@ private slots:
     void itemsKeepOrder();
     void submenuOutlivesItsMenuWhileHeld();
     void viewIsShownAlsoWhenSetAfterAdding();
+    void sliderTakesTheDragWhateverSubmenuStandsOpen_data();
+    void sliderTakesTheDragWhateverSubmenuStandsOpen();
+    void besideAControlAndReturnOnItsRowDoNothing_data();
+    void besideAControlAndReturnOnItsRowDoNothing();
+    void disabledEntryShowsItsImageInColour_data();
+    void disabledEntryShowsItsImageInColour();
     void entriesAppendedWhileOpenAreShown();
     void batchShowsItsEntriesWhenItEnds();
     void openMenuThatGrowsStaysOnItsScreen_data();
@@ -288,6 +351,120 @@ void TestMenu::viewIsShownAlsoWhenSetAfterAdding() {
     QTRY_VERIFY(replacement->isVisible());
     QTRY_VERIFY(replaced.isNull());
     QCOMPARE(menu->qMenu()->actions().indexOf(later->qAction()), 1);
+    menu->close();
+}
+
+void TestMenu::sliderTakesTheDragWhateverSubmenuStandsOpen_data() {
+    QTest::addColumn<QString>("open");
+    QTest::newRow("no submenu") << "";
+    QTest::newRow("the submenu of the entry above") << "lamp";
+    QTest::newRow("a submenu of that submenu") << "hex";
+    QTest::newRow("the submenu of the entry below") << "below";
+}
+
+// The knob follows the pointer from the press to the release, the submenus close, the menu stays
+// open, and no entry's action runs: only the slider sends.
+void TestMenu::sliderTakesTheDragWhateverSubmenuStandsOpen() {
+    QFETCH(QString, open);
+    MenuWithSlider shown;
+    QVERIFY(shown.openSubmenus(open));
+    QMenu& menu = *shown.menu->qMenu();
+    const QPoint knob = knobInMenu(*shown.slider, menu);
+    // Down and to the right, out of the slider's row: the knob still follows.
+    dragInMenu(menu, knob, knob + QPoint(100, 30));
+
+    QVERIFY2(shown.values.size() >= 3, qPrintable(QString::number(shown.values.size())));
+    QVERIFY(std::is_sorted(shown.values.cbegin(), shown.values.cend()));
+    QVERIFY(shown.slider->value() > 100 + 40);
+    QCOMPARE(shown.actions, 0);
+    QVERIFY(shown.menu->isOpen());
+    QVERIFY(!shown.lampMenu->isOpen());
+    QVERIFY(!shown.hexMenu->isOpen());
+    QVERIFY(!shown.allMenu->isOpen());
+
+    // The menu works on as before: a submenu opens and its entry is chosen by a click.
+    QVERIFY(openSubmenuOf(*shown.menu->itemAtIndex(2)));
+    QMenu& all = *shown.allMenu->qMenu();
+    clickInMenu(all, all.actionGeometry(shown.allMenu->itemAtIndex(0)->qAction()).center());
+    QCOMPARE(shown.actions, 1);
+    QVERIFY(!shown.menu->isOpen());
+}
+
+void TestMenu::besideAControlAndReturnOnItsRowDoNothing_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("submenuOpen");
+    QTest::addColumn<bool>("boxClicked");
+    QTest::newRow("on the name beside the box") << "name" << false << false;
+    QTest::newRow("on the name, a submenu open") << "name" << true << false;
+    QTest::newRow("on the blank end of the row") << "blank" << false << false;
+    QTest::newRow("Return on the row") << "return" << false << false;
+    QTest::newRow("on the box, a submenu open") << "box" << true << true;
+}
+
+// A lamp's check box as a group's submenu shows it: a holder with the box and the lamp's name. Only
+// the box acts; the entry's own action never runs, and the menu stays open.
+void TestMenu::besideAControlAndReturnOnItsRowDoNothing() {
+    QFETCH(QString, where);
+    QFETCH(bool, submenuOpen);
+    QFETCH(bool, boxClicked);
+    auto menu = Menu::create();
+    auto submenu = Menu::create();
+    submenu->addItem("Off", [](MenuItem*) {});
+    menu->addItem("Set with Hex Color")->setSubmenu(submenu);
+    int actions = 0;
+    MenuItem* entry = menu->addItem(" Kitchen\n\t", [&actions](MenuItem*) { ++actions; });
+    auto* holder = new QWidget;
+    holder->setFixedSize(200, 35);
+    auto* box = new QCheckBox(holder);
+    box->setGeometry(10, 5, 20, 20);
+    box->setChecked(true);
+    int clicks = 0;
+    connect(box, &QCheckBox::clicked, box, [&clicks] { ++clicks; });
+    auto* name = new QLabel(" Kitchen", holder);
+    name->setGeometry(30, 5, 100, 20);
+    entry->setView(holder);
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+    if (submenuOpen)
+        QVERIFY(openSubmenuOf(*menu->itemAtIndex(0)));
+
+    QMenu& shown = *menu->qMenu();
+    if (where == "return") {
+        shown.setActiveAction(entry->qAction());
+        QTest::keyClick(&shown, Qt::Key_Return);
+    } else {
+        const QMap<QString, QWidget*> targets{{"name", name}, {"box", box}};
+        const QPoint at = where == "blank" ? holder->mapTo(&shown, QPoint(190, 30))
+                                           : targets.value(where)->mapTo(&shown, targets.value(where)->rect().center());
+        clickInMenu(shown, at);
+    }
+
+    QCOMPARE(actions, 0);
+    QCOMPARE(clicks, boxClicked ? 1 : 0);
+    QCOMPARE(box->isChecked(), !boxClicked);
+    QVERIFY(menu->isOpen());
+    QVERIFY(!submenu->isOpen());
+    menu->close();
+}
+
+void TestMenu::disabledEntryShowsItsImageInColour_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a swatch alone") << "";
+    QTest::newRow("beside a title") << " Active - On";
+}
+
+void TestMenu::disabledEntryShowsItsImageInColour() {
+    QFETCH(QString, title);
+    auto menu = Menu::create();
+    menu->addItem("Quit", [](MenuItem*) {});
+    MenuItem* entry = menu->addItem(title);
+    entry->setImage(blueSwatch());
+    QVERIFY(!entry->isEnabled());
+    menu->popUp(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu->qMenu()));
+    const QImage shown = menu->qMenu()->grab().toImage();
+    const QRect row = menu->qMenu()->actionGeometry(entry->qAction());
+    QVERIFY2(bluePixels(shown, row) >= 10 * 10, qPrintable(QString::number(bluePixels(shown, row))));
     menu->close();
 }
 

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 // The pointer, the modifier keys and the pixel under a point, from the desktop (the offscreen
 // platform here, and a real X server in the _x11 run) and from the stand-ins tests use.
@@ -20,13 +21,14 @@ private slots:
     void capturedPixelIsBlueGreenRedAlpha();
     void pointerFollowsTheCursor();
     void pointOnNoScreenCapturesNothing();
+    void everyMonitorShowsItsOwnPixels();
     void modifierKeysGiveTheirFlags_data();
     void modifierKeysGiveTheirFlags();
     void standInsAnswerInPlaceOfTheDesktop();
 
 private:
-    // A window showing `colour` at a known place on the screen.
-    std::unique_ptr<QWidget> swatch(const QColor& color);
+    // A window showing `colour` at a known place on `screen`, the main one by default.
+    std::unique_ptr<QWidget> swatch(const QColor& color, const QScreen* screen = nullptr);
 };
 
 void TestScreen::cleanup() {
@@ -35,13 +37,15 @@ void TestScreen::cleanup() {
     Screen::setCaptureForTests({});
 }
 
-std::unique_ptr<QWidget> TestScreen::swatch(const QColor& color) {
+std::unique_ptr<QWidget> TestScreen::swatch(const QColor& color, const QScreen* screen) {
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->setAutoFillBackground(true);
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, color);
     window->setPalette(palette);
-    window->setGeometry(QRect(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 60), QSize(80, 50)));
+    window->setGeometry(QRect(screen->geometry().topLeft() + QPoint(40, 60), QSize(80, 50)));
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
@@ -76,6 +80,29 @@ void TestScreen::pointOnNoScreenCapturesNothing() {
     for (const QScreen* screen : QGuiApplication::screens())
         desktop |= screen->geometry();
     QCOMPARE(Screen::capturePixel(desktop.bottomRight() + QPoint(500, 500)), QByteArray());
+}
+
+// On a desktop of monitors side by side, each shows its own windows, also those whose top left is not
+// the desktop's. The X server of the _x11 run is split so (scripts/xvfb-run-tray), and Qt must see
+// every monitor as a screen.
+void TestScreen::everyMonitorShowsItsOwnPixels() {
+    const int monitors = qEnvironmentVariableIntValue("LUMETTA_XVFB_MONITORS");
+    if (monitors < 2)
+        QSKIP("the desktop is one monitor here");
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), monitors);
+    const QList<QColor> colors{Qt::red, Qt::green, Qt::blue};
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (int i = 0; i < monitors; ++i) {
+        windows.push_back(swatch(colors[i % colors.size()], screens[i]));
+        QVERIFY(windows.back());
+        QCOMPARE(QGuiApplication::screenAt(windows.back()->geometry().center()), screens[i]);
+    }
+    for (int i = 0; i < monitors; ++i) {
+        const QColor color = colors[i % colors.size()];
+        const char bytes[] = {char(color.blue()), char(color.green()), char(color.red()), char(0xff)};
+        QTRY_COMPARE(Screen::capturePixel(windows[i]->geometry().center()), QByteArray(bytes, sizeof bytes));
+    }
 }
 
 void TestScreen::modifierKeysGiveTheirFlags_data() {

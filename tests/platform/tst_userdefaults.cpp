@@ -1,5 +1,7 @@
 #include "platform/BinaryPlist.h"
+#include "platform/PrivateFile.h"
 #include "platform/UserDefaults.h"
+#include "support/DescriptorsUsedUp.h"
 #include "support/IsolatedSettings.h"
 #include "support/PathObstacles.h"
 
@@ -277,13 +279,47 @@ private slots:
         QCOMPARE(defaults.stringForKey("LumettaSleepMode"), "1");
     }
 
+    // A failure of the process, not of the file: it stays where it is, nothing is written over it
+    // while the domain lives, and the next load reads it.
+    void fileThatFailedForNowIsLeftAsItIs() {
+        const QString path = domainFile("Lumetta");
+        const QByteArray kept = xmlSettings("");
+        writeFile(path, kept);
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("Lumetta.plist cannot be read for now \\(Too many open "
+                                                           "files\\); left it as it is"));
+        {
+            const DescriptorsUsedUp usedUp;
+            QVERIFY(usedUp.hold());
+            UserDefaults::resetForTests();
+        }
+
+        QVERIFY(!defaults.objectForKey("LumettaHostPrefKey").isValid());
+        QVERIFY(defaults.blocked() && defaults.blocked()->forNow);
+        defaults.setBool(true, "LumettaSleepMode");
+        QString failure;
+        QVERIFY(!defaults.synchronize(&failure));
+        QCOMPARE(failure, "Too many open files");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kept);
+        QVERIFY(!PrivateFile::entryExists(path + ".unreadable"));
+        UserDefaults::resetForTests();
+        QCOMPARE(defaults.stringForKey("LumettaHostPrefKey"), "10.0.0.2");
+        QVERIFY(!defaults.blocked());
+    }
+
     void synchronizeReportsFailure() {
         const QString blocker = m_home->configPath() + "/blocker";
         writeFile(blocker, "a file where the folder should be");
         qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
         UserDefaults::resetForTests();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Cannot write .*/blocker/Lumetta/Lumetta.plist: "
+                                                           ".*/blocker is not a folder$"));
         UserDefaults::standardUserDefaults().setBool(true, "LumettaTwitter");
-        QVERIFY(!UserDefaults::standardUserDefaults().synchronize());
+        QString failure;
+        QVERIFY(!UserDefaults::standardUserDefaults().synchronize(&failure));
+        QCOMPARE(failure, blocker + " is not a folder");
         QVERIFY(UserDefaults::standardUserDefaults().boolForKey("LumettaTwitter"));
     }
 };

@@ -10,6 +10,13 @@
 
 #include <memory>
 
+namespace {
+
+// A bridge's refusal of a group's name, as a notice's body carries it.
+const QString bodyLikeMarkup = QStringLiteral("<b>Den</b> & \"<i>Co</i>\" refused");
+
+} // namespace
+
 // Notifications reach the desktop's notification service at their delivery date, or the tray
 // balloon where no service answers; a private bus stands in for the session bus.
 class TestUserNotificationCenter : public QObject {
@@ -19,6 +26,8 @@ private slots:
     void init() { Clock::setSpeedFactor(10); }
     void deliveredToTheServiceAtItsDate_data();
     void deliveredToTheServiceAtItsDate();
+    void bodyShowsAsItStands_data();
+    void bodyShowsAsItStands();
     void laterDatesComeLater();
     void defaultCenterUsesTheSessionBus();
     void withoutServiceTheBalloonShows_data();
@@ -74,6 +83,31 @@ void TestUserNotificationCenter::deliveredToTheServiceAtItsDate() {
     QTRY_COMPARE(center.deliveredNotifications().size(), 1);
     QCOMPARE(center.deliveredNotifications().value(0).route, UserNotificationCenter::Route::NotificationService);
     QVERIFY(center.scheduledNotifications().isEmpty());
+}
+
+void TestUserNotificationCenter::bodyShowsAsItStands_data() {
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("a service that reads markup")
+        << QStringList{"body", "body-markup"}
+        << "&lt;b&gt;Den&lt;/b&gt; &amp; &quot;&lt;i&gt;Co&lt;/i&gt;&quot; refused";
+    QTest::newRow("a service that shows the body as it is") << QStringList{"body"} << bodyLikeMarkup;
+}
+
+// A body holds names from the bridge and paths, which may look like markup.
+void TestUserNotificationCenter::bodyShowsAsItStands() {
+    QFETCH(QStringList, capabilities);
+    QFETCH(QString, sent);
+    FakeNotificationService service(m_bus->address());
+    service.setCapabilities(capabilities);
+    UserNotificationCenter center(m_bus->connect("center"));
+    center.scheduleNotification(UserNotification{"<u>Desk</u> not renamed", bodyLikeMarkup, QDateTime(), QString()});
+    QTRY_COMPARE(service.notifications().size(), 1);
+    // The summary is plain text to every service.
+    QCOMPARE(service.notifications().first().summary, "<u>Desk</u> not renamed");
+    QCOMPARE(service.notifications().first().body, sent);
+    QTRY_COMPARE(center.deliveredNotifications().size(), 1);
+    QCOMPARE(center.deliveredNotifications().first().notification.informativeText, bodyLikeMarkup);
 }
 
 void TestUserNotificationCenter::laterDatesComeLater() {

@@ -1,6 +1,6 @@
 // Window controllers: the window loads once, on first use; a file or outlet that is missing gives
 // no window and no crash; a shown window keeps its controller until it closes; the program quits
-// with a window of each kind open.
+// with a window of each kind open, and with one whose controller lets go of another as it goes.
 #include "platform/InterfaceLoader.h"
 #include "platform/WindowController.h"
 
@@ -89,19 +89,28 @@ void TestWindowController::shownWindowKeepsItsController() {
 
 void TestWindowController::quitWithWindowOpenEnds_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("single lamp") << "RZWindowController";
-    QTest::newRow("alarm") << "TimerWindowController";
-    QTest::newRow("rename lamp") << "RenameViewController";
-    QTest::newRow("rename group") << "GroupRenameViewController";
+    // A second open window whose controller the first one's holds and lets go of, from the event
+    // loop, when it goes: its release is posted while the teardown removes the posted ones.
+    QTest::addColumn<QString>("held");
+    QTest::newRow("single lamp") << "RZWindowController" << QString();
+    QTest::newRow("alarm") << "TimerWindowController" << QString();
+    QTest::newRow("rename lamp") << "RenameViewController" << QString();
+    QTest::newRow("rename group") << "GroupRenameViewController" << QString();
+    QTest::newRow("controller posting from its destructor") << "RenameViewController"
+                                                            << "GroupRenameViewController";
 }
 
 // The main routine in a process of its own, quitting with the window open: a hang fails at the
 // deadline instead of holding up the run.
 void TestWindowController::quitWithWindowOpenEnds() {
     QFETCH(QString, file);
+    QFETCH(QString, held);
+    QStringList arguments{"--window", file};
+    if (!held.isEmpty())
+        arguments << "--holding" << held;
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(LUMETTA_BINARY_DIR "/tests/tst_applicationmain"), {"--window", file});
+    program.start(QStringLiteral(LUMETTA_BINARY_DIR "/tests/tst_applicationmain"), arguments);
     QVERIFY(program.waitForStarted());
     const bool ended = program.waitForFinished(10000);
     if (!ended) {

@@ -1,5 +1,6 @@
 #include "MenuDescription.h"
 
+#include "ShownText.h"
 #include "app/ViewHolder.h"
 #include "model/RZLumettaGroup.h"
 #include "model/RZLumettaPreset.h"
@@ -77,7 +78,7 @@ QString describeView(const QWidget* view) {
     if (auto* field = qobject_cast<const QLineEdit*>(view))
         return QStringLiteral("field %1").arg(placeText(field)) + tipAndTag(field, false);
     if (auto* label = qobject_cast<const QLabel*>(view))
-        return QStringLiteral("label %1 %2").arg(quoted(label->text()), placeText(label));
+        return QStringLiteral("label %1 %2").arg(quoted(shownText(*label)), placeText(label));
     if (dynamic_cast<const ViewHolder*>(view)) {
         QStringList children;
         for (const QWidget* child : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -12,8 +12,8 @@ class QWidget;
 //   "Create Preset" action key=C
 //   "Set with Hex Color" tip="All" rep="All" submenu
 //   "All" view=[holder 200x40 {button "Use Color Well" 180x25 at 10,7 tip="All" tag=1}]
-// A separator is "---". Newlines and tabs in texts show as \n and \t; represented objects show as
-// texts, or as group:NAME and preset:NAME.
+// A separator is "---". Newlines and tabs in texts show as \n and \t; a label's text shows as the
+// label draws it; represented objects show as texts, or as group:NAME and preset:NAME.
 QString describeEntry(const MenuItem& item);
 // The entries from `from` on, `count` of them (all when negative).
 QStringList describeEntries(const Menu& menu, int from = 0, int count = -1);

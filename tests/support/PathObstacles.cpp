@@ -16,6 +16,7 @@ void addPathObstacleRows(const QStringList& files) {
                                                            {"folder", PathObstacle::Folder},
                                                            {"no read permission", PathObstacle::NoReadPermission},
                                                            {"link to nothing", PathObstacle::LinkToNothing},
+                                                           {"link to itself", PathObstacle::LinkInALoop},
                                                            {"link to /dev/zero", PathObstacle::LinkToDevice},
                                                            {"one byte over the bound", PathObstacle::Oversized}};
     for (const QString& file : files) {
@@ -40,6 +41,8 @@ bool placePathObstacle(PathObstacle obstacle, const QString& path, qint64 bound)
     }
     case PathObstacle::LinkToNothing:
         return ::symlink(QFile::encodeName(path + QStringLiteral(".gone")).constData(), name.constData()) == 0;
+    case PathObstacle::LinkInALoop:
+        return ::symlink(QFile::encodeName(QFileInfo(path).fileName()).constData(), name.constData()) == 0;
     case PathObstacle::LinkToDevice:
         return ::symlink("/dev/zero", name.constData()) == 0;
     case PathObstacle::Oversized: {

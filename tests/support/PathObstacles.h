@@ -10,7 +10,7 @@
 
 // What may stand where the program keeps a file, other than a regular file it can read. Each is
 // unreadable to the program, and none can be copied: it has to be moved out of the way whole.
-enum class PathObstacle { NamedPipe, Folder, NoReadPermission, LinkToNothing, LinkToDevice, Oversized };
+enum class PathObstacle { NamedPipe, Folder, NoReadPermission, LinkToNothing, LinkInALoop, LinkToDevice, Oversized };
 Q_DECLARE_METATYPE(PathObstacle)
 
 // The columns "file" (each of `files`) and "obstacle" (each obstacle), one row for every pair.

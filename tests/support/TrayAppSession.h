@@ -15,11 +15,11 @@
 #include <optional>
 
 // The built lumetta program on the X server of $DISPLAY, with settings and archives of its own in
-// a temporary folder, a session bus and a runtime folder of its own (so that it meets no other
-// test's copy nor a user's, which would keep it from starting), discovery pointed at a simulated
-// bridge in a process of its own, and driven through its tray icon, menus and windows as a user
-// does: entries and buttons are found by the text the screen shows. Menus and windows are named by
-// their X window id, since they move while entries are appended.
+// a temporary folder (and so a one-copy lock of its own), a runtime folder and a session bus of its
+// own (where no other test's copy nor a user's owns the name that a second start asks), discovery
+// pointed at a simulated bridge in a process of its own, and driven through its tray icon, menus
+// and windows as a user does: entries and buttons are found by the text the screen shows. Menus
+// and windows are named by their X window id, since they move while entries are appended.
 class TrayAppSession {
 public:
     using WindowId = DesktopDriver::WindowId;

@@ -1,3 +1,4 @@
 # The clicks on the charts run a second time on a real X server, where the pointer and the screen
-# are the server's.
+# are the server's, split into two monitors side by side.
 lumetta_add_x11_test(${test_name}_x11 ${name})
+set_property(TEST ${test_name}_x11 APPEND PROPERTY ENVIRONMENT "LUMETTA_XVFB_MONITORS=2")

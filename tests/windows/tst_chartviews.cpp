@@ -447,16 +447,23 @@ void TestChartViews::clickYieldsTheColorDrawnThere_data() {
     // temperature of the place on the colour-temperature chart.
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("mireds");
+    // The screen the view is shown on, in Qt's order; the second lies right of the first where the
+    // desktop has two monitors (the _x11 run).
+    QTest::addColumn<int>("monitor");
     // Away from the marker's first place at (10, 10) from the bottom left.
-    QTest::newRow("DotView: red, saturated") << Chart::HueSaturation << QPoint(2, 2) << "0" << 0;
-    QTest::newRow("DotView: green") << Chart::HueSaturation << QPoint(60, 30) << "0" << 0;
-    QTest::newRow("DotView: blue, pale") << Chart::HueSaturation << QPoint(120, 100) << "0" << 0;
-    QTest::newRow("DotView: near white") << Chart::HueSaturation << QPoint(170, 137) << "0" << 0;
-    QTest::newRow("DotView2: warm") << Chart::ColorTemperature << QPoint(25, 5) << "0" << 0;
-    QTest::newRow("DotView2: neutral") << Chart::ColorTemperature << QPoint(120, 15) << "0" << 0;
-    QTest::newRow("DotView2: cool") << Chart::ColorTemperature << QPoint(178, 28) << "0" << 0;
-    QTest::newRow("DotView2: warm, white lamp") << Chart::ColorTemperature << QPoint(25, 5) << "1" << 452;
-    QTest::newRow("DotView2: cool, white lamp") << Chart::ColorTemperature << QPoint(178, 28) << "1" << 157;
+    QTest::newRow("DotView: red, saturated") << Chart::HueSaturation << QPoint(2, 2) << "0" << 0 << 0;
+    QTest::newRow("DotView: green") << Chart::HueSaturation << QPoint(60, 30) << "0" << 0 << 0;
+    QTest::newRow("DotView: blue, pale") << Chart::HueSaturation << QPoint(120, 100) << "0" << 0 << 0;
+    QTest::newRow("DotView: near white") << Chart::HueSaturation << QPoint(170, 137) << "0" << 0 << 0;
+    QTest::newRow("DotView2: warm") << Chart::ColorTemperature << QPoint(25, 5) << "0" << 0 << 0;
+    QTest::newRow("DotView2: neutral") << Chart::ColorTemperature << QPoint(120, 15) << "0" << 0 << 0;
+    QTest::newRow("DotView2: cool") << Chart::ColorTemperature << QPoint(178, 28) << "0" << 0 << 0;
+    QTest::newRow("DotView2: warm, white lamp") << Chart::ColorTemperature << QPoint(25, 5) << "1" << 452 << 0;
+    QTest::newRow("DotView2: cool, white lamp") << Chart::ColorTemperature << QPoint(178, 28) << "1" << 157 << 0;
+    QTest::newRow("DotView: green, second monitor") << Chart::HueSaturation << QPoint(60, 30) << "0" << 0 << 1;
+    QTest::newRow("DotView2: cool, second monitor") << Chart::ColorTemperature << QPoint(178, 28) << "0" << 0 << 1;
+    QTest::newRow("DotView2: warm, white lamp, second monitor")
+        << Chart::ColorTemperature << QPoint(25, 5) << "1" << 452 << 1;
 }
 
 // The real screen and the real pointer: on the X server the click is the server's own.
@@ -465,11 +472,15 @@ void TestChartViews::clickYieldsTheColorDrawnThere() {
     QFETCH(QPoint, point);
     QFETCH(QString, target);
     QFETCH(int, mireds);
+    QFETCH(int, monitor);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (monitor >= screens.size())
+        QSKIP("the desktop has fewer monitors here");
     m_fixture->bridge.sim.setLightState(1, {{"on", true}});
     m_fixture->bridge.sim.setLightState(2, {{"on", true}});
     const auto view = makeView(chart);
     view->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    view->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 60));
+    view->move(screens[monitor]->geometry().topLeft() + QPoint(40, 60));
     view->setString2(target);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -477,6 +488,7 @@ void TestChartViews::clickYieldsTheColorDrawnThere() {
     const QRgb drawn = Images::image(chartImageName(chart)).toImage().pixel(point);
     const Color color = Color::deviceRGB(qRed(drawn) / 255.0, qGreen(drawn) / 255.0, qBlue(drawn) / 255.0);
     const QPoint global = view->mapToGlobal(point);
+    QCOMPARE(QGuiApplication::screenAt(global), screens[monitor]);
     QTRY_COMPARE(ColorPicker::colorAtLocation(global), std::optional<Color>(color));
 
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));

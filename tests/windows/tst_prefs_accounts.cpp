@@ -6,16 +6,24 @@
 #include "support/IsolatedSettings.h"
 #include "support/ModalAlerts.h"
 #include "support/PrefsControls.h"
+#include "support/ShownText.h"
 #include "support/TestAccountProvider.h"
 #include "windows/RZLumettaPrefsDelegate.h"
 #include "windows/RZLumettaPrefsViewController.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
 
 namespace {
+
+// The alert's text as it draws it.
+QString shownAlertText(const QMessageBox& alert) {
+    const auto* label = alert.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return label ? shownText(*label) : QStringLiteral("(no label)");
+}
 
 // Records what the preferences ask of the application's delegate, and the state of things then.
 class RecordingDelegate : public RZLumettaPrefsDelegate {
@@ -100,7 +108,7 @@ void TestPrefsAccounts::cleanup() {
 QString TestPrefsAccounts::clickAndDismiss(QCheckBox* box) {
     QString text = QStringLiteral("(no alert)");
     whenAlertShows([&text](QMessageBox* alert) {
-        text = alert->text();
+        text = shownAlertText(*alert);
         alert->accept();
     });
     box->click();
@@ -116,6 +124,8 @@ void TestPrefsAccounts::twitterTicked_data() {
         << QStringList{"ann", ""} << "Add a Twitter Account to the System Prefrences" << false;
     QTest::newRow("one account") << QStringList{"ann"} << "Logged into Twitter for ann" << true;
     QTest::newRow("the last of several") << QStringList{"ann", "bob"} << "Logged into Twitter for bob" << true;
+    QTest::newRow("a user name that looks like markup")
+        << QStringList{"<b>ann</b>"} << "Logged into Twitter for <b>ann</b>" << true;
 }
 
 // With an account the polls start before the alert opens and before the option is stored;

@@ -11,6 +11,7 @@
 #include "support/LoopbackAddresses.h"
 #include "support/LoopbackDiscovery.h"
 #include "support/PrefsControls.h"
+#include "support/ShownText.h"
 #include "support/ToldNotices.h"
 #include "support/WaitOnClock.h"
 #include "windows/ProgressIndicator.h"
@@ -83,7 +84,7 @@ private slots:
 
 private:
     void openSheetOnAnnouncedBridge();
-    QString status() const { return prefsControl<QLabel>(*m_pvc, "discoveryStatusLabel")->text(); }
+    QString status() const { return shownText(*prefsControl<QLabel>(*m_pvc, "discoveryStatusLabel")); }
 
     std::unique_ptr<LoopbackDiscovery> m_discovery;
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -127,6 +128,7 @@ void TestPrefsDiscovery::hostLabelShowsStoredHost_data() {
     QTest::newRow("no host") << QVariant() << "None";
     QTest::newRow("empty host") << QVariant(QString("")) << "";
     QTest::newRow("a host") << QVariant(QString("192.168.1.20")) << "192.168.1.20";
+    QTest::newRow("a host that looks like markup") << QVariant(QString("<b>192.168.1.20</b>")) << "<b>192.168.1.20</b>";
 }
 
 void TestPrefsDiscovery::hostLabelShowsStoredHost() {
@@ -134,7 +136,7 @@ void TestPrefsDiscovery::hostLabelShowsStoredHost() {
     QFETCH(QString, shown);
     UserDefaults::standardUserDefaults().setObject(stored, LumettaHostPrefKey);
     QCOMPARE(m_pvc->view() != nullptr, true);
-    QCOMPARE(prefsControl<QLabel>(*m_pvc, "hueBridgeHostLabel")->text(), shown);
+    QCOMPARE(shownText(*prefsControl<QLabel>(*m_pvc, "hueBridgeHostLabel")), shown);
 }
 
 void TestPrefsDiscovery::firstRunStartsDiscoveryTwoSecondsLater() {
@@ -154,11 +156,13 @@ void TestPrefsDiscovery::registration_data() {
     QTest::addColumn<int>("refusals");
     QTest::addColumn<bool>("keepsProposed");
     QTest::addColumn<bool>("slowRefusals");
-    QTest::newRow("accepted at the first attempt") << 0 << false << false;
-    QTest::newRow("one refusal") << 1 << false << false;
-    QTest::newRow("three refusals") << 3 << false << false;
-    QTest::newRow("three refusals, bridge from before 2016") << 3 << true << false;
-    QTest::newRow("earlier attempts answered after the accepted one") << 1 << false << true;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("accepted at the first attempt") << 0 << false << false << bridgeName;
+    QTest::newRow("one refusal") << 1 << false << false << bridgeName;
+    QTest::newRow("three refusals") << 3 << false << false << bridgeName;
+    QTest::newRow("three refusals, bridge from before 2016") << 3 << true << false << bridgeName;
+    QTest::newRow("earlier attempts answered after the accepted one") << 1 << false << true << bridgeName;
+    QTest::newRow("a bridge name that looks like markup") << 0 << false << false << "<u>Hall</u> & <i>Stairs</i>";
 }
 
 // Each refused attempt sends one registration. The link button is pressed as the read before the
@@ -169,6 +173,8 @@ void TestPrefsDiscovery::registration() {
     QFETCH(int, refusals);
     QFETCH(bool, keepsProposed);
     QFETCH(bool, slowRefusals);
+    QFETCH(QString, name);
+    m_bridge->setBridgeName(name);
     m_bridge->setKeepsProposedUsername(keepsProposed);
     if (refusals == 0)
         m_bridge->addUser(proposedUsername);
@@ -201,7 +207,7 @@ void TestPrefsDiscovery::registration() {
 
     openSheetOnAnnouncedBridge();
     const QString host = m_bridge->hostWithPort();
-    const QString accepted = QStringLiteral("Found Hue at %1, named '%2'!").arg(host, bridgeName);
+    const QString accepted = QStringLiteral("Found Hue at %1, named '%2'!").arg(host, name);
     QTRY_COMPARE_WITH_TIMEOUT(status(), accepted, 10000);
     // Attempts still under way come back; none of them may change what the sheet shows or stores.
     QTRY_VERIFY(RZJSONConnection::activeConnections().isEmpty());
@@ -306,7 +312,9 @@ void TestPrefsDiscovery::saveStoresTheUsernameTheBridgeHandsOut() {
         QVERIFY(!host.isValid());
         QCOMPARE(shown, QStringLiteral("None"));
         QCOMPARE(storedUsername(), proposedUsername);
-        QTRY_COMPARE(told.texts(), QStringList{"Not Saved: The settings could not be written to disk"});
+        QTRY_COMPARE(told.texts(), QStringList{"Not Saved: The settings could not be written to disk: " +
+                                               UserDefaults::standardUserDefaults().filePath() +
+                                               " (a text holds U+0001, which the XML form cannot carry)"});
     }
 }
 

@@ -1,6 +1,7 @@
 // The option boxes that act at once (tray icons, sleep, the cloud copies) and the about texts,
 // on the real interface file with fresh settings.
 #include "app/RZLumettaAppDelegate.h"
+#include "model/LumettaArchiveFile.h"
 #include "model/RZLumettaGroupStore.h"
 #include "model/RZLumettaPreset.h"
 #include "model/RZLumettaPresetStore.h"
@@ -109,7 +110,8 @@ private slots:
     void sleepModeHoldsTheSleepDelay();
     void iCloudOnWithoutArchiveFiles();
     void iCloudOnCopiesTheArchiveFiles();
-    void iCloudOnWithAPipeAtAnArchivePath();
+    void iCloudOnWithAnObstacleAtAnArchivePath_data();
+    void iCloudOnWithAnObstacleAtAnArchivePath();
     void iCloudOffLeavesTheCopies();
     void versionLabel();
     void linksInTheLinkColor_data();
@@ -275,9 +277,20 @@ void TestPrefsOptions::iCloudOnCopiesTheArchiveFiles() {
     QVERIFY(group && group->toList().size() == 1);
 }
 
-// A named pipe that appeared after the store was loaded: no open waits for a writer.
-void TestPrefsOptions::iCloudOnWithAPipeAtAnArchivePath() {
-    QVERIFY(placePathObstacle(PathObstacle::NamedPipe, PrefsOptions::presetArchivePath(), 0));
+void TestPrefsOptions::iCloudOnWithAnObstacleAtAnArchivePath_data() {
+    addPathObstacleRows({"presets.archive", "groups.archive"});
+}
+
+// Something that appeared at an archive path after the stores were loaded: nothing waits for a
+// writer or reads without end, and the copy archives nothing.
+void TestPrefsOptions::iCloudOnWithAnObstacleAtAnArchivePath() {
+    // Both stores are loaded first: a load would move the obstacle aside.
+    const QString folder = QFileInfo(PrefsOptions::presetArchivePath()).absolutePath();
+    QCOMPARE(QFileInfo(PrefsOptions::groupArchivePath()).absolutePath(), folder);
+    const PathObstacleRow row(folder, LumettaArchiveFile::largestFile);
+    QVERIFY(row.placed());
+    if (!row.permissionsBind())
+        QSKIP("root's capabilities cannot be dropped here");
 
     prefsControl<QCheckBox>(*m_pvc, "iCloudButton")->click();
 

@@ -5,6 +5,7 @@
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "support/PrefsControls.h"
+#include "support/ShownText.h"
 #include "support/StoredBridgeFixture.h"
 #include "windows/ProgressIndicator.h"
 #include "windows/RZLumettaPrefsViewController.h"
@@ -39,7 +40,7 @@ protected:
         if (event->type() == QEvent::Show) {
             const QLabel* message = prefsControl<QLabel>(*m_pvc, "touchlinkMessageLabel");
             const QSize unbroken = message->fontMetrics().size(0, message->text());
-            openings.append({prefsControl<QLabel>(*m_pvc, "touchlinkStatusLabel")->text(), message->text(),
+            openings.append({prefsControl<QLabel>(*m_pvc, "touchlinkStatusLabel")->text(), shownText(*message),
                              prefsControl<QFrame>(*m_pvc, "popoverController")->geometry(),
                              prefsControl<QProgressBar>(*m_pvc, "touchlinkProgressIndicator")->isVisible(),
                              message->contentsRect().width() >= unbroken.width() &&
@@ -100,6 +101,9 @@ void TestPrefsTouchlink::outcomes_data() {
     QTest::newRow("no answer") << "silent"
                                << "Touchlink failed to find bulbs"
                                << "Result from Hue: No response after 10 sec";
+    QTest::newRow("an answer that looks like markup") << "markup"
+                                                      << "Touchlink failed to find bulbs"
+                                                      << "Result from Hue: <b>Link</b> & <i>retry</i>";
 }
 
 // The indicator runs from the click to the answer, the button stays usable, and the popover opens
@@ -112,6 +116,10 @@ void TestPrefsTouchlink::outcomes() {
         m_fixture->storeUnknownUsername();
     if (situation == "silent")
         m_fixture->bridge.sim.setFault(SimFault::Drop);
+    if (situation == "markup")
+        m_fixture->bridge.sim.setReplyOverride(
+            "PUT", "/api/" + m_fixture->bridge.username + "/config", 200,
+            R"([{"error":{"type":901,"address":"/config/touchlink","description":"<b>Link</b> & <i>retry</i>"}}])");
     PopoverOpenings popover(m_pvc.get());
 
     click();

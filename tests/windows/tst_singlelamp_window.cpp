@@ -7,6 +7,7 @@
 #include "platform/Timer.h"
 #include "support/DragChecks.h"
 #include "support/LampRequests.h"
+#include "support/ShownText.h"
 #include "support/StoredBridgeFixture.h"
 #include "support/WaitOnClock.h"
 #include "windows/RZWindowController.h"
@@ -93,6 +94,7 @@ void TestSingleLampWindow::popupListsEveryLampInOrder_data() {
     QTest::addColumn<bool>("usernameKnown");
     QTest::newRow("three lamps") << QStringList{"Desk", "Hall", "Porch"} << true;
     QTest::newRow("two lamps of one name") << QStringList{"Twin", "Twin"} << true;
+    QTest::newRow("a name that looks like markup") << QStringList{"<u>Desk</u> <i>2</i>", "Hall"} << true;
     QTest::newRow("username not accepted") << QStringList{"Desk"} << false;
 }
 
@@ -116,7 +118,15 @@ void TestSingleLampWindow::popupListsEveryLampInOrder() {
     // Filling the list shows the first lamp from the same read, and writes nothing.
     QVERIFY(m_fixture->bridge.sim.requests().isEmpty());
     QCOMPARE(m_controller->buttonOnOff()->text(), usernameKnown ? "Turn On" : "Turn On/Off");
-    QCOMPARE(m_controller->label()->text().startsWith("Light Name: " + names.value(0) + "\n"), usernameKnown);
+    QCOMPARE(shownText(*m_controller->label()).startsWith("Light Name: " + names.value(0) + "\n"), usernameKnown);
+    if (!usernameKnown)
+        return;
+    // The slider's tool tip names the lamp, as it stands.
+    QWidget* window = m_controller->window();
+    const QSlider* slider = m_controller->brightnessSlider();
+    const QString tip = toolTipShownAt(window, slider->mapTo(window, slider->rect().center()));
+    // A tool tip draws the label's closing tab as blanks.
+    QCOMPARE(tip.trimmed(), label(names.value(0)).trimmed());
 }
 
 // The pop-up shows the first lamp at once, and the controls belong to it; a window opened near the
