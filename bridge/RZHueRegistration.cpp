@@ -14,7 +14,7 @@ namespace {
 
 // The username of the reply's first success entry; null when there is none.
 QString assignedUsername(const QByteArray& reply) {
-    for (const QJsonValue& entry : QJsonDocument::fromJson(reply).array()) {
+    for (const QJsonValue& entry : parsedReplyBody(reply).value_or(QJsonValue()).toArray()) {
         const QJsonValue username =
             entry.toObject().value(QStringLiteral("success")).toObject().value(QStringLiteral("username"));
         if (username.isString())

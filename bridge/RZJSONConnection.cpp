@@ -14,30 +14,15 @@ QList<std::shared_ptr<RZJSONConnection>>& runningConnections() {
     return connections;
 }
 
-// A lone surrogate reaches a text only through an escape such as "\ud800"; most replies hold none,
-// and a full state is large.
-bool mayHoldLoneSurrogate(const QByteArray& body) {
-    for (qsizetype at = body.indexOf("\\u"); at >= 0 && at + 3 < body.size(); at = body.indexOf("\\u", at + 2)) {
-        const char lead = body.at(at + 2);
-        const char half = body.at(at + 3);
-        if ((lead == 'd' || lead == 'D') && QByteArrayView("89abcdefABCDEF").contains(half))
-            return true;
-    }
-    return false;
-}
+} // namespace
 
-// Nothing for an empty body, a body that is not JSON, or a bare fragment.
-std::optional<QJsonValue> parsedBody(const QByteArray& body) {
+std::optional<QJsonValue> parsedReplyBody(const QByteArray& body) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(jsonWithoutLoneSurrogates(body), &error);
     if (error.error != QJsonParseError::NoError || !(document.isObject() || document.isArray()))
         return std::nullopt;
-    const QJsonValue value = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    // What the bridge names goes into our files, which must stay readable everywhere.
-    return mayHoldLoneSurrogate(body) ? withoutLoneSurrogates(value) : value;
+    return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
 }
-
-} // namespace
 
 RZJSONConnection::RZJSONConnection(const URLRequest& request) : m_request(request) {}
 
@@ -66,7 +51,7 @@ void RZJSONConnection::connectionDidReceiveData(const QByteArray& chunk) {
 void RZJSONConnection::connectionDidFinishLoading(int statusCode) {
     const auto self = shared_from_this();
     if (m_jsonRootObject) {
-        m_jsonRootObject->readFromJSONReply(parsedBody(m_container), statusCode);
+        m_jsonRootObject->readFromJSONReply(parsedReplyBody(m_container), statusCode);
         if (m_completionBlock)
             m_completionBlock(m_jsonRootObject, std::nullopt);
     } else if (m_completionBlock) {

@@ -4,6 +4,7 @@
 #include "platform/URLConnection.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,11 @@
 // raw body when there is no root object; nothing on failure.
 using RZJSONResult = std::variant<std::monostate, std::shared_ptr<RZJSONSerializable>, QByteArray>;
 using RZJSONCompletion = std::function<void(const RZJSONResult& result, const std::optional<QString>& error)>;
+
+// A reply's body as JSON; nothing for an empty body, a body that is not JSON, or a bare fragment.
+// What the bridge names goes into our files, which must stay readable everywhere: a half of a
+// surrogate pair that stands alone comes back as U+FFFD.
+std::optional<QJsonValue> parsedReplyBody(const QByteArray& body);
 
 // One HTTP exchange whose reply is parsed as JSON into a root object, or handed over raw.
 // Every completed exchange is a success whatever its HTTP status; only transport failures fail.

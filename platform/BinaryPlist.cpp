@@ -83,7 +83,7 @@ public:
         m_tableOffset = tableOffset;
         m_budget = 2 * m_size + 1024;
         m_open.assign(count, false);
-        m_textIndex.assign(count, noText);
+        m_bytesIndex.assign(count, notDecoded);
         PlistValue root;
         if (!object(top, 0, root))
             return std::nullopt;
@@ -160,8 +160,8 @@ private:
             !offsetOf(index, at))
             return false;
         --m_budget;
-        if (m_textIndex[index] != noText) {
-            result = m_texts[m_textIndex[index]];
+        if (m_bytesIndex[index] != notDecoded) {
+            result = m_decodedBytes[m_bytesIndex[index]];
             return true;
         }
         const uchar marker = m_data[at++];
@@ -196,16 +196,14 @@ private:
         case 0x40:
             if (!count(marker, at, value) || !within(at, value))
                 return false;
-            result = PlistValue(QByteArray(reinterpret_cast<const char*>(m_data + at), qsizetype(value)));
+            result = keptDecoded(index, QByteArray(reinterpret_cast<const char*>(m_data + at), qsizetype(value)));
             return true;
         case 0x50:
         case 0x60: {
             QString decoded;
             if (!text(marker, at, decoded))
                 return false;
-            m_textIndex[index] = m_texts.size();
-            m_texts.push_back(decoded.isNull() ? QStringLiteral("") : decoded);
-            result = m_texts.back();
+            result = keptDecoded(index, decoded.isNull() ? QStringLiteral("") : decoded);
             return true;
         }
         case 0x80: {
@@ -221,6 +219,12 @@ private:
         default:
             return false;
         }
+    }
+
+    const PlistValue& keptDecoded(quint64 index, PlistValue value) {
+        m_bytesIndex[index] = m_decodedBytes.size();
+        m_decodedBytes.push_back(std::move(value));
+        return m_decodedBytes.back();
     }
 
     bool container(bool dictionary, uchar marker, quint64 at, quint64 index, int depth, PlistValue& result) {
@@ -265,10 +269,12 @@ private:
     quint64 m_tableOffset = 0;
     quint64 m_budget = 0; // values still allowed to be made, so shared references cannot multiply
     std::vector<bool> m_open;
-    // Each text object decoded once; most objects are no texts, so the index stays small.
-    static constexpr quint64 noText = ~quint64(0);
-    std::vector<quint64> m_textIndex;
-    std::vector<QString> m_texts;
+    // Each text and data object decoded once: a file may refer to one of a million bytes a million
+    // times, and copies of the one decoded share its bytes. Most objects are neither, so the index
+    // stays small.
+    static constexpr quint64 notDecoded = ~quint64(0);
+    std::vector<quint64> m_bytesIndex;
+    std::vector<PlistValue> m_decodedBytes;
 };
 
 } // namespace

@@ -207,12 +207,14 @@ QVariant KeyedUnarchiver::decodeEntry(const PlistValue& entry) {
 
 QString KeyedUnarchiver::classNameOf(const PlistValue& classReference) {
     const quint64 uid = classReference.toUid();
+    if (const auto known = m_classNames.find(uid); known != m_classNames.end())
+        return known->second;
     const PlistValue* name = uid < m_objects.size() ? m_objects[uid].member(u"$classname", Type::String) : nullptr;
     if (!name) {
         failWithReason(QStringLiteral("class reference %1 names no class").arg(uid));
         return QString();
     }
-    return name->toString();
+    return m_classNames.emplace(uid, name->toString()).first->second;
 }
 
 QVariant KeyedUnarchiver::decodeClassed(const PlistValue& entry, const QString& className) {

@@ -93,5 +93,7 @@ private:
     std::vector<QVariant> m_decoded;
     std::vector<Progress> m_progress;
     size_t m_decoding = 0; // objects whose decode has begun and not ended: the nesting depth
+    // Each class object is searched for its name once, however many objects refer to it.
+    std::map<quint64, QString> m_classNames;
     QString m_failure;
 };

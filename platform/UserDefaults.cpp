@@ -81,8 +81,8 @@ bool UserDefaults::take(const QByteArray& bytes, QString* reason) {
         *reason = QStringLiteral("it holds a reference or a date outside the years 1 to 9999");
         return false;
     }
-    if (!XmlPlist::write(*root, reason))
-        return false; // it would not come back from the next write as it is
+    if (!XmlPlist::write(*root, reason, largestFile))
+        return false; // it would not come back from the next write as it is, nor be read again
     for (const auto& [key, value] : root->entries()) {
         if (!m_values.contains(key)) // a key given twice: the first counts, as for every reader of the tree
             m_values.insert(key, value);
@@ -136,19 +136,22 @@ bool UserDefaults::boolForKey(const QString& key) const {
     }
 }
 
-void UserDefaults::setObject(const QVariant& value, const QString& key) {
+bool UserDefaults::setObject(const QVariant& value, const QString& key, QString* refusal) {
     if (!value.isValid()) {
         removeObjectForKey(key);
-        return;
+        return true;
     }
     QString reason = QStringLiteral("its value has no property-list form");
     const std::optional<PlistValue> node = PropertyList::fromVariant(value);
     if (!node || !XmlPlist::write(*node, &reason)) {
         logLine(QStringLiteral("Setting %1 not stored: %2").arg(key, reason));
-        return;
+        if (refusal)
+            *refusal = reason;
+        return false;
     }
     m_values.insert(key, *node);
     synchronize();
+    return true;
 }
 
 void UserDefaults::setBool(bool value, const QString& key) {

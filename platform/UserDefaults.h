@@ -26,7 +26,9 @@ public:
     QVariant objectForKey(const QString& key) const;
     QString stringForKey(const QString& key) const; // Boolean -> "1"/"0", number -> its text; null when absent
     bool boolForKey(const QString& key) const;      // absent -> false
-    void setObject(const QVariant& value, const QString& key); // an invalid QVariant removes
+    // An invalid QVariant removes. A value the file cannot carry (a text with a control character,
+    // say) is not stored, and the one before stays: false, with the reason in words in `refusal`.
+    bool setObject(const QVariant& value, const QString& key, QString* refusal = nullptr);
     void setBool(bool value, const QString& key);
     void removeObjectForKey(const QString& key);
     // Writes the domain file now, atomically; false on failure, with the reason in words in `failure`.

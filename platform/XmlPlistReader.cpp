@@ -1,5 +1,6 @@
 #include "platform/LoneSurrogates.h"
 #include "platform/PlistDate.h"
+#include "platform/XmlMarkupBounds.h"
 #include "platform/XmlPlist.h"
 
 #include <QXmlStreamReader>
@@ -57,7 +58,10 @@ std::optional<QByteArray> dataFrom(QStringView text) {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : m_xml(bytes) {}
+    explicit Reader(const QByteArray& bytes) : m_xml(bytes) {
+        // Property lists use no namespaces, and resolving a prefix walks every declaration in scope.
+        m_xml.setNamespaceProcessing(false);
+    }
 
     std::optional<PlistValue> run() {
         PlistValue root;
@@ -228,6 +232,11 @@ std::optional<quint64> referenceSpelledBy(const PlistValue& dictionary) {
 std::optional<PlistValue> read(const QByteArray& bytes, QString* reason) {
     // Qt's XML reader refuses a whole document for one surrogate spelled in it.
     const QByteArray mended = xmlWithoutLoneSurrogates(bytes);
+    if (const QString beyond = xmlMarkupBeyondBounds(mended); !beyond.isNull()) {
+        if (reason)
+            *reason = beyond;
+        return std::nullopt;
+    }
     Reader reader(mended);
     std::optional<PlistValue> root = reader.run();
     if (!root && reason)

@@ -35,6 +35,8 @@ bool xmlCanHold(const QString& text, QString* reason) {
 
 class Writer {
 public:
+    explicit Writer(qsizetype longest) : m_longest(longest) {}
+
     bool run(const PlistValue& root) {
         m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -43,17 +45,28 @@ public:
         if (!value(root, 0))
             return false;
         m_out += "</plist>\n";
-        return true;
+        return withinLength();
     }
 
     QByteArray m_out;
     QString m_failure;
 
 private:
+    const qsizetype m_longest;
+
+    // Whether the document stays within its length with `toCome` bytes more.
+    bool withinLength(qsizetype toCome = 0) {
+        if (m_out.size() <= m_longest - toCome)
+            return true;
+        m_failure = QStringLiteral("its XML form would be longer than %1 bytes").arg(m_longest);
+        return false;
+    }
+
     void line(int indent, const QByteArray& content) { m_out += QByteArray(indent, '\t') + content + '\n'; }
 
     bool text(int indent, const char* tag, const QString& content) {
-        if (!xmlCanHold(content, &m_failure))
+        // Its UTF-8 is at least as long as its UTF-16.
+        if (!withinLength(content.size()) || !xmlCanHold(content, &m_failure))
             return false;
         QString escaped = content.toHtmlEscaped();      // also quotes, which element text may keep as they are
         escaped.replace(u'\r', QLatin1String("&#13;")); // a raw one would come back as a line feed
@@ -84,6 +97,9 @@ private:
     }
 
     bool value(const PlistValue& node, int indent) {
+        // A binary list may refer to one long text a million times; its XML form spells out each.
+        if (!withinLength())
+            return false;
         switch (node.type()) {
         case Type::Boolean:
             line(indent, node.toBool() ? "<true/>" : "<false/>");
@@ -147,8 +163,8 @@ private:
 
 } // namespace
 
-std::optional<QByteArray> write(const PlistValue& root, QString* reason) {
-    Writer writer;
+std::optional<QByteArray> write(const PlistValue& root, QString* reason, qsizetype longest) {
+    Writer writer(longest);
     if (writer.run(root))
         return std::move(writer.m_out);
     if (reason)

@@ -71,7 +71,8 @@ public:
     void setBridgeName(const QString& name);
     QJsonObject schedules() const;
 
-    // Users and the link button. The button stays pressed for 30 seconds, as on a bridge.
+    // Users and the link button. The button stays pressed for 30 seconds, as on a bridge. A request
+    // names its user in the path, percent-encoded as a URL carries any text.
     void addUser(const QString& username);
     QStringList users() const;
     void pressLinkButton();
@@ -79,6 +80,10 @@ public:
     // true: accept and keep a proposed username, as bridges before 2016 did.
     void setKeepsProposedUsername(bool keeps);
     void setAutoPressLinkAfter(double seconds); // press that long after the first refused registration; < 0 never
+    // The username an accepted registration hands out instead of one made up; empty goes back to
+    // making them up. Its reply spells any text as Qt's JSON writer does: a lone half of a surrogate
+    // pair as "\ud800".
+    void setHandedOutUsername(const QString& username);
 
     // The web discovery service's answer, served at GET /; by default one entry naming this bridge.
     void setNupnpEntries(const QJsonArray& entries);
@@ -142,6 +147,7 @@ private:
     QSet<QString> m_users;
     QTimer m_linkButton;
     bool m_keepsProposedUsername = false;
+    QString m_handedOutUsername;
     double m_autoPressLinkAfter = -1;
     bool m_autoPressArmed = true;
     std::optional<QJsonArray> m_nupnpEntries;

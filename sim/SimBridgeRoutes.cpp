@@ -1,5 +1,7 @@
 #include "sim/SimBridge.h"
 
+#include <QUrl>
+
 SimBridge::Reply SimBridge::route(const SimRequest& request) {
     const QString& method = request.method;
     if (method == u"GET" && request.path == u"/description.xml")
@@ -13,7 +15,7 @@ SimBridge::Reply SimBridge::route(const SimRequest& request) {
     QStringList parts = request.path.split(u'/', Qt::SkipEmptyParts);
     if (parts.value(0) != u"api" || parts.size() < 2)
         return Reply{404, "text/plain", "not found"};
-    const QString username = parts.value(1);
+    const QString username = QUrl::fromPercentEncoding(parts.value(1).toUtf8());
     const QStringList resource = parts.mid(2);
     const QString address = u'/' + resource.join(u'/');
     if (!m_users.contains(username))

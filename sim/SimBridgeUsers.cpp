@@ -37,6 +37,10 @@ void SimBridge::setKeepsProposedUsername(bool keeps) {
     m_keepsProposedUsername = keeps;
 }
 
+void SimBridge::setHandedOutUsername(const QString& username) {
+    m_handedOutUsername = username;
+}
+
 void SimBridge::setAutoPressLinkAfter(double seconds) {
     m_autoPressLinkAfter = seconds;
     m_autoPressArmed = true;
@@ -58,7 +62,9 @@ SimBridge::Reply SimBridge::registration(const SimRequest& request) {
         }
         return json(QJsonArray{errorEntry(101, QString(), QStringLiteral("link button not pressed"))});
     }
-    const QString username = proposed.toString().isEmpty() ? generatedUsername() : proposed.toString();
+    const QString username = !proposed.toString().isEmpty()   ? proposed.toString()
+                             : !m_handedOutUsername.isEmpty() ? m_handedOutUsername
+                                                              : generatedUsername();
     m_users.insert(username);
     return json(
         QJsonArray{QJsonObject{{QStringLiteral("success"), QJsonObject{{QStringLiteral("username"), username}}}}});

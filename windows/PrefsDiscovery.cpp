@@ -69,14 +69,17 @@ void PrefsDiscovery::discoveryTimeHasElapsed() {
 
 void PrefsDiscovery::saveDiscovery() {
     // Without an accepted bridge there is nothing to store; the sheet only closes. The host and the
-    // username it accepted go together, or the stored bridge would be read with another's username.
+    // username it accepted go together, or the stored bridge would be read with another's username:
+    // the host is stored only once the username is kept. A host the bridge was read at holds nothing
+    // the settings file cannot carry.
     if (!m_foundHueHost.isNull()) {
         auto& defaults = UserDefaults::standardUserDefaults();
-        defaults.setObject(m_foundHueHost, LumettaHostPrefKey);
-        if (!m_foundHueUsername.isEmpty())
-            defaults.setObject(m_foundHueUsername, LumettaAPIUsernamePrefKey);
-        synchronizeSettings(defaults);
-        m_hueBridgeHostLabel->setText(m_foundHueHost);
+        const bool usernameKept =
+            m_foundHueUsername.isEmpty() || storeSetting(defaults, m_foundHueUsername, LumettaAPIUsernamePrefKey);
+        if (usernameKept && storeSetting(defaults, m_foundHueHost, LumettaHostPrefKey)) {
+            synchronizeSettings(defaults);
+            m_hueBridgeHostLabel->setText(m_foundHueHost);
+        }
     }
     stopAndDropDiscoverer();
     closeDiscoverySheet();

@@ -77,6 +77,12 @@ bool synchronizeSettings(UserDefaults& defaults) {
     return synchronized(defaults, tellUser);
 }
 
+bool storeSetting(UserDefaults& defaults, const QVariant& value, const QString& key) {
+    QString refusal;
+    const bool stored = defaults.setObject(value, key, &refusal);
+    return toldWhenFailed(stored, QStringLiteral("settings"), defaults.filePath(), refusal, std::nullopt, tellUser);
+}
+
 bool synchronizeSettingsAtLaunch(UserDefaults& defaults) {
     return synchronized(defaults, tellOnce);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QVariant;
 class UserDefaults;
 
 // What the user is told when something they did could not be kept: a desktop notification, since
@@ -13,6 +14,10 @@ void tellUser(const QString& title, const QString& text);
 bool savePresets();
 bool saveGroups();
 bool synchronizeSettings(UserDefaults& defaults);
+
+// Sets one setting the user chose. A value the settings file cannot carry is not stored; the user
+// is told why, as of a failed write, and it returns false.
+bool storeSetting(UserDefaults& defaults, const QVariant& value, const QString& key);
 
 // The launch's own writes of the settings, which the user did not ask for: a failure is told once
 // per launch, however many of them fail alike.

@@ -197,8 +197,6 @@ void TestPresetGroupActions::presetMadeWhileBridgeIsAwayIsNotStored() {
     QCOMPARE(RZLumettaPresetStore::sharedStore()->generateName(), "Preset 2");
 }
 
-// The snapshot is taken on one bridge and written to another under another username, as after the
-// user paired with a new bridge: the stored settings of the moment decide, not the archived ones.
 // A bridge may name a lamp with half of a surrogate pair ("\ud800" in its JSON). The snapshot
 // keeps U+FFFD in its place, so that every reader of property lists takes the presets file.
 void TestPresetGroupActions::lampNamesAreSavedAsTextOtherReadersTake_data() {
@@ -238,6 +236,8 @@ void TestPresetGroupActions::lampNamesAreSavedAsTextOtherReadersTake() {
     QCOMPARE(lights.at(0).toObject().value("name").toString(), kept);
 }
 
+// The snapshot is taken on one bridge and written to another under another username, as after the
+// user paired with a new bridge: the stored settings of the moment decide, not the archived ones.
 void TestPresetGroupActions::applyWritesStoredLampsToTheBridgeStoredNowWithoutReading() {
     m_fixture->bridge.sim.setLightState(1, {{"on", true}, {"bri", 77}, {"colormode", "hs"}});
     m_delegate->createPreset();

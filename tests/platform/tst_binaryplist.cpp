@@ -1,7 +1,9 @@
 #include "platform/BinaryPlist.h"
+#include "platform/BinaryPlistWriter.h"
 #include "support/Libplist.h"
 
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -100,6 +102,29 @@ private slots:
         const std::optional<PlistValue> back = BinaryPlist::read(BinaryPlist::write(PlistValue(written)));
         QVERIFY(back);
         QCOMPARE(back->toString(), read);
+    }
+
+    // A file may refer to one long text or data object a thousand times over. Each reference reads
+    // as the one decoded, sharing its bytes: the values take no more memory than the file.
+    void objectReferredToAgainAndAgainIsDecodedOnce_data() {
+        QTest::addColumn<bool>("text");
+        QTest::newRow("text") << true;
+        QTest::newRow("data") << false;
+    }
+    void objectReferredToAgainAndAgainIsDecodedOnce() {
+        QFETCH(bool, text);
+        BinaryPlistWriter writer;
+        const auto once = text ? writer.text(QString(65536, u'x')) : writer.data(QByteArray(65536, 'x'));
+        const std::vector<BinaryPlistWriter::Ref> references(1000, once);
+        const std::optional<PlistValue> back =
+            BinaryPlist::read(writer.finish(writer.array(references.data(), references.size())));
+        QVERIFY(back);
+        QCOMPARE(back->items().size(), references.size());
+        const auto bytesOf = [text](const PlistValue& item) -> const void* {
+            return text ? item.toString().constData() : static_cast<const void*>(item.toData().constData());
+        };
+        for (const PlistValue& item : back->items())
+            QCOMPARE(bytesOf(item), bytesOf(back->items().front()));
     }
 };
 

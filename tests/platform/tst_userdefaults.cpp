@@ -232,6 +232,13 @@ private slots:
             << xmlSettings("<key>a</key><date>10000-01-01T00:00:00Z</date>") << "no calendar date";
         QTest::newRow("integer beyond 64 bits")
             << xmlSettings("<key>a</key><integer>18446744073709551615</integer>") << "no 64-bit number";
+        // Read in one pass: each "&#" could begin a reference that ends far on.
+        QTest::newRow("the largest file, of \"&#\" without ';'")
+            << "<string>" + QByteArray("&#").repeated((UserDefaults::largestFile - 8) / 2) << "<plist> belongs";
+        // Written back, the text would be spelled out each time, and the file would be too long to read.
+        QTest::newRow("binary list that refers 17 times to one text of 1 MiB")
+            << binarySettings("a", PlistValue::Array(17, PlistValue(QString(1024 * 1024, u'x'))))
+            << "XML form would be longer than 16777216 bytes";
     }
     void unreadableFileIsKeptAside() {
         QFETCH(QByteArray, contents);

@@ -199,6 +199,48 @@ private slots:
         QVERIFY2(!why.isEmpty() && why.contains(reason), qPrintable(why));
     }
 
+    // Qt's reader takes time in the square of a tag's attributes and of what a document type
+    // declares. A property list needs neither: beyond a few attributes a tag, or with declarations,
+    // the document is refused before Qt reads it; what only looks like more stays readable.
+    void markupBeyondAPropertyList_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal"); // empty when the document reads
+        const auto attributes = [](int count) {
+            QByteArray tag = "<plist";
+            for (int i = 0; i < count; ++i)
+                tag += " a" + QByteArray::number(i) + "=\"\"";
+            return tag + "><true/></plist>";
+        };
+        const QByteArray equals = QByteArray("=").repeated(20);
+        QTest::newRow("16 attributes") << attributes(16) << "";
+        QTest::newRow("17 attributes") << attributes(17) << "a tag with more than 16 attributes";
+        QTest::newRow("'=' and '>' quoted in an attribute")
+            << "<plist version=\"1.0\" note='" + QByteArray("=>").repeated(20) + "'><true/></plist>"
+            << "";
+        QTest::newRow("'=' in text, comments, CDATA and instructions")
+            << "<?note " + equals + "?><!-- " + equals + " --><plist version=\"1.0\"><string>" + equals + "<![CDATA[" +
+                   equals + "]]></string></plist>"
+            << "";
+        QTest::newRow("document type naming its definition")
+            << QByteArray("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"file:[1].dtd\">"
+                          "<plist version=\"1.0\"><true/></plist>")
+            << "";
+        QTest::newRow("document type declaring an entity")
+            << QByteArray("<!DOCTYPE plist [<!ENTITY e \"text\">]><plist><string>&e;</string></plist>")
+            << "a document type with declarations of its own";
+        QTest::newRow("document type declaring attributes")
+            << QByteArray("<!DOCTYPE plist [<!ATTLIST true a CDATA \"v\">]><plist><true/></plist>")
+            << "a document type with declarations of its own";
+    }
+    void markupBeyondAPropertyList() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QString why;
+        const std::optional<PlistValue> read = XmlPlist::read(bytes, &why);
+        QCOMPARE(why, refusal);
+        QCOMPARE(read.has_value(), refusal.isEmpty());
+    }
+
     void nesting512DeepIsRead() {
         QVERIFY(XmlPlist::read(document(QByteArray("<array>").repeated(512) + QByteArray("</array>").repeated(512))));
     }

@@ -12,6 +12,7 @@
 #include "support/LoopbackDiscovery.h"
 #include "support/PrefsControls.h"
 #include "support/ShownText.h"
+#include "support/ToldNotices.h"
 #include "support/WaitOnClock.h"
 #include "windows/ProgressIndicator.h"
 #include "windows/RZLumettaPrefsViewController.h"
@@ -68,6 +69,8 @@ private slots:
     void registration_data();
     void registration();
     void saveStoresHostAndShowsIt();
+    void saveStoresTheUsernameTheBridgeHandsOut_data();
+    void saveStoresTheUsernameTheBridgeHandsOut();
     void neverAcceptedEndsInFailure();
     void noBridge_data();
     void noBridge();
@@ -265,6 +268,54 @@ void TestPrefsDiscovery::saveStoresHostAndShowsIt() {
     m_settings->reload();
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaHostPrefKey), m_bridge->hostWithPort());
     QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(LumettaAPIUsernamePrefKey), proposedUsername);
+}
+
+void TestPrefsDiscovery::saveStoresTheUsernameTheBridgeHandsOut_data() {
+    QTest::addColumn<QString>("handedOut"); // as the registration reply names it
+    QTest::addColumn<QString>("pairedAs");  // as the sheet reads the bridge with it
+    QTest::addColumn<bool>("kept");
+    const QString rest = QStringLiteral("cd0123456789abcdef0123456789abcdef01");
+    QTest::newRow("a lone half of a surrogate pair")
+        << QStringLiteral("ab") + QChar(0xd800) + rest << QStringLiteral("ab\ufffd") + rest << true;
+    const QString control = QStringLiteral("ab") + QChar(0x1) + rest;
+    QTest::newRow("a character the settings file cannot carry") << control << control << false;
+}
+
+// The bridge knows a username as a request's path names it, in UTF-8, which holds no half alone. A
+// username the settings cannot keep leaves the stored pair as it was, and the user is told.
+void TestPrefsDiscovery::saveStoresTheUsernameTheBridgeHandsOut() {
+    QFETCH(QString, handedOut);
+    QFETCH(QString, pairedAs);
+    QFETCH(bool, kept);
+    m_bridge->setHandedOutUsername(handedOut);
+    m_bridge->addUser(pairedAs);
+    connect(m_bridge.get(), &SimBridge::requestReceived, this, [this](const SimRequest& request) {
+        if (request.method == QLatin1String("GET") && registrations(*m_bridge) == 0)
+            m_bridge->pressLinkButton();
+    });
+    openSheetOnAnnouncedBridge();
+    QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QLatin1String("Found Hue at ")), 10000);
+    QCOMPARE(m_pvc->foundHueUsername(), pairedAs);
+    const ToldNotices told;
+
+    prefsControl<QPushButton>(*m_pvc, "discoverySaveButton")->click();
+
+    const QString shown = prefsControl<QLabel>(*m_pvc, "hueBridgeHostLabel")->text();
+    m_settings->reload();
+    const QVariant host = UserDefaults::standardUserDefaults().objectForKey(LumettaHostPrefKey);
+    if (kept) {
+        QCOMPARE(host.toString(), m_bridge->hostWithPort());
+        QCOMPARE(shown, m_bridge->hostWithPort());
+        QCOMPARE(storedUsername(), pairedAs);
+        QCOMPARE(told.texts(), QStringList());
+    } else {
+        QVERIFY(!host.isValid());
+        QCOMPARE(shown, QStringLiteral("None"));
+        QCOMPARE(storedUsername(), proposedUsername);
+        QTRY_COMPARE(told.texts(), QStringList{"Not Saved: The settings could not be written to disk: " +
+                                               UserDefaults::standardUserDefaults().filePath() +
+                                               " (a text holds U+0001, which the XML form cannot carry)"});
+    }
 }
 
 // Reads take 1.5 s, so attempts are still under way when the search time ends.
