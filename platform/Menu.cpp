@@ -16,9 +16,8 @@ std::shared_ptr<Menu> Menu::create(const QString& title) {
 Menu::Menu(const QString& title) : m_menu(std::make_unique<MenuWidget>()) {
     m_menu->setToolTipsVisible(true);
     m_menu->setKeyEquivalentHandler([this](const QKeyEvent& event) { return chooseByKeyEquivalent(event); });
-    // Every entry's QAction is a child of its MenuItem.
     m_menu->setEntryViewHandler([](const QAction* action) -> QWidget* {
-        const auto* item = qobject_cast<const MenuItem*>(action->parent());
+        const MenuItem* item = MenuItem::ofAction(action);
         return item ? item->view() : nullptr;
     });
     setTitle(title);

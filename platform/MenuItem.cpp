@@ -191,4 +191,9 @@ Menu* MenuItem::menu() const {
     return m_menu;
 }
 
+// Every entry's QAction is its child.
+const MenuItem* MenuItem::ofAction(const QAction* action) {
+    return action ? qobject_cast<const MenuItem*>(action->parent()) : nullptr;
+}
+
 #include "MenuItem.moc"

@@ -75,6 +75,8 @@ public:
 
     Menu* menu() const;
     QWidgetAction* qAction() const { return m_qAction; }
+    // The entry whose qAction() this is, or null.
+    static const MenuItem* ofAction(const QAction* action);
 
 private:
     friend class Menu;

@@ -51,14 +51,8 @@ void showToolTipAsPlainText(QWidget* widget) {
 void showToolTipsAsPlainText(Menu& menu) {
     QMenu* shown = menu.qMenu();
     // The filter goes with the QMenu, which the menu owns.
-    new PlainToolTipFilter(shown, [shown, &menu](const QPoint& position) {
-        const QAction* action = shown->actionAt(position);
-        if (!action || !shown->toolTipsVisible())
-            return QString();
-        for (const MenuItem* item : menu.items()) {
-            if (item->qAction() == action)
-                return item->toolTip();
-        }
-        return QString();
+    new PlainToolTipFilter(shown, [shown](const QPoint& position) {
+        const MenuItem* item = MenuItem::ofAction(shown->actionAt(position));
+        return item && shown->toolTipsVisible() ? item->toolTip() : QString();
     });
 }
