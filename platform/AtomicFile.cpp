@@ -1,11 +1,11 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Log.h"
 
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace AtomicFile {
@@ -35,7 +35,7 @@ bool replace(const QString& path, const QByteArray& data, std::optional<QFileDev
     if (file.write(data) != data.size() || !file.flush())
         return failed(file, file.errorString(), failure);
     if (::fsync(file.handle()) != 0)
-        return failed(file, QString::fromLocal8Bit(std::strerror(errno)), failure);
+        return failed(file, errorText(errno), failure);
     if (!file.commit())
         return failed(file, file.errorString(), failure);
     return true;

@@ -1,6 +1,7 @@
 #include "platform/PrivateFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ErrorText.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -27,17 +27,13 @@ bool failed(QString* failure, const QString& reason) {
     return false;
 }
 
-QString lastError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // One folder of a path, made when missing; a file in its place is named in the failure.
 bool makeOneFolder(const QString& folder, QString* failure) {
     const QByteArray name = QFile::encodeName(folder);
     if (::mkdir(name.constData(), 0777) == 0)
         return true;
     if (errno != EEXIST)
-        return failed(failure, QStringLiteral("the folder %1 cannot be made (%2)").arg(folder, lastError()));
+        return failed(failure, QStringLiteral("the folder %1 cannot be made (%2)").arg(folder, errorText(errno)));
     struct stat entry {};
     if (::stat(name.constData(), &entry) == 0 && S_ISDIR(entry.st_mode))
         return true;
@@ -84,7 +80,7 @@ QString keepAside(const QString& path, QString* failure) {
             0)
             return aside;
         if (errno != EEXIST) {
-            failed(failure, lastError());
+            failed(failure, errorText(errno));
             return QString();
         }
         aside = path + QStringLiteral(".unreadable-%1").arg(attempt);

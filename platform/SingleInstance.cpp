@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/ErrorText.h"
 #include "platform/PrivateFile.h"
 #include "platform/Timer.h"
 
@@ -11,7 +12,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -25,10 +25,6 @@ const QString lockFileName = QStringLiteral("lumetta.lock");
 const QString otherFilesError = QStringLiteral("org.lumetta.lumetta.Error.OtherFiles");
 // The running copy answers from its event loop, which a launch or a dialog may keep busy a moment.
 constexpr double answerSeconds = 5.0;
-
-QString lastError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 } // namespace
 
@@ -128,7 +124,7 @@ SingleInstance::Lock SingleInstance::takeLock() {
     // Not inherited by programs this one starts, which would hold the lock past its end.
     const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        m_lockFailure = QStringLiteral("cannot open the lock file %1 (%2)").arg(lockPath(), lastError());
+        m_lockFailure = QStringLiteral("cannot open the lock file %1 (%2)").arg(lockPath(), errorText(errno));
         return Lock::Failed;
     }
     // The kernel lets go of the lock when the process ends, however it ends: no stale lock files.
@@ -138,7 +134,7 @@ SingleInstance::Lock SingleInstance::takeLock() {
     }
     const bool held = errno == EWOULDBLOCK;
     if (!held)
-        m_lockFailure = QStringLiteral("cannot lock %1 (%2)").arg(lockPath(), lastError());
+        m_lockFailure = QStringLiteral("cannot lock %1 (%2)").arg(lockPath(), errorText(errno));
     ::close(descriptor);
     return held ? Lock::Held : Lock::Failed;
 }

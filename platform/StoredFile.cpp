@@ -1,10 +1,11 @@
 #include "platform/StoredFile.h"
 
+#include "platform/ErrorText.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,8 +25,7 @@ Contents unreadable(const QString& reason) {
 Contents failedCall() {
     const int error = errno;
     const bool entrysOwn = error == EACCES || error == EPERM || error == ELOOP;
-    return Contents{
-        entrysOwn ? State::Unreadable : State::FailedForNow, {}, QString::fromLocal8Bit(std::strerror(error))};
+    return Contents{entrysOwn ? State::Unreadable : State::FailedForNow, {}, errorText(error)};
 }
 
 // What stands there in words, when it is no regular file; null for a regular file.
